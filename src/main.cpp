@@ -1,0 +1,25 @@
+// The plug-in executable: start-up in a fixed, explicit order, then the
+// runtime's start operation.
+#include <cstdio>
+#include <exception>
+
+#include "sdk/abort.hpp"
+#include "sdk/i18n/i18n.hpp"
+
+int main(int argc, char** argv) {
+  (void)argc;
+  (void)argv;
+  try {
+    // 1. The runtime's catalog (English until the host's locale is known).
+    sdk::i18n::Init();
+    // 2. The plug-in's locale and catalog.
+    // 3. The label and choice tables, built through the plug-in's translate function.
+    // 4. Command registration, in the fixed package order.
+    // 5. The help templates.
+    // 6. The runtime's start operation.
+  } catch (const sdk::Abort& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

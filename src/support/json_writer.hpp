@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+// The one JSON writer of the program: every JSON text it prints or saves goes
+// through here, so escapes and number forms are the same everywhere.
+namespace support::json {
+
+using Value = nlohmann::ordered_json;
+
+/// Compact form: no blanks, members in insertion order.
+std::string Compact(const Value& value);
+
+/// Indented form: one member or element per line, `width` blanks per level,
+/// ": " after keys; empty arrays and objects as [] and {}.
+std::string Indent(const Value& value, int width = 4);
+
+/// A JSON string literal for `text`: "<", ">", "&", U+2028 and U+2029 escaped
+/// as \uXXXX, control characters escaped, invalid UTF-8 bytes as \ufffd.
+std::string Quote(std::string_view text);
+
+/// The number form a JSON reader expects: whole-valued numbers without a
+/// fraction, others in the shortest form that reads back the same, exponent
+/// form only below 1e-6 or from 1e21.
+std::string FormatNumber(double number);
+
+/// Same as the overloads above for a JSON value with sorted keys.
+std::string Compact(const nlohmann::json& value);
+std::string Indent(const nlohmann::json& value, int width = 4);
+
+}  // namespace support::json
