@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string_view>
+
+namespace sdk::terminal::detail {
+
+/// An output stream shared by a UI and the tables and questions it makes. Each
+/// Write puts its text out in one piece under the lock, so a line written from
+/// a concurrent task is never split by another task's line.
+class SharedWriter {
+ public:
+  explicit SharedWriter(std::ostream& out) : out_(out) {}
+  SharedWriter(const SharedWriter&) = delete;
+  SharedWriter& operator=(const SharedWriter&) = delete;
+
+  /// Writes and flushes `text`. A failed write is ignored, and does not stop
+  /// later writes.
+  void Write(std::string_view text) {
+    std::lock_guard lock(mu_);
+    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out_.flush();
+    out_.clear();
+  }
+
+  std::ostream& stream() { return out_; }
+
+ private:
+  std::ostream& out_;
+  std::mutex mu_;
+};
+
+}  // namespace sdk::terminal::detail

@@ -1,0 +1,102 @@
+#include "sdk/skyvar/terminal/table.hpp"
+
+#include <utf8proc.h>
+
+#include <algorithm>
+
+#include "sdk/skyvar/terminal/color.hpp"
+
+namespace sdk::terminal {
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& cell) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (;;) {
+    auto end = cell.find('\n', start);
+    lines.push_back(cell.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return lines;
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+std::size_t DisplayWidth(std::string_view text) {
+  std::string plain = Decolorize(text);
+  std::size_t width = 0;
+  std::size_t i = 0;
+  while (i < plain.size()) {
+    utf8proc_int32_t cp = 0;
+    auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(plain.data() + i),
+                              static_cast<utf8proc_ssize_t>(plain.size() - i), &cp);
+    if (n <= 0) {
+      width += 1;
+      i += 1;
+      continue;
+    }
+    width += static_cast<std::size_t>(std::max(utf8proc_charwidth(cp), 0));
+    i += static_cast<std::size_t>(n);
+  }
+  return width;
+}
+
+PrintableTable::PrintableTable(std::shared_ptr<detail::SharedWriter> writer, std::vector<std::string> headers)
+    : writer_(std::move(writer)), headers_(std::move(headers)), maxSizes_(headers_.size(), 0) {}
+
+void PrintableTable::Add(const std::vector<std::string>& cells) {
+  std::vector<std::vector<std::string>> pieces;
+  std::size_t height = 0;
+  for (const auto& cell : cells) {
+    pieces.push_back(SplitLines(cell));
+    height = std::max(height, pieces.back().size());
+  }
+  for (std::size_t line = 0; line < height; ++line) {
+    std::vector<std::string> row;
+    for (const auto& cellLines : pieces) row.push_back(line < cellLines.size() ? cellLines[line] : "");
+    rows_.push_back(std::move(row));
+  }
+}
+
+void PrintableTable::Print() {
+  auto grow = [this](const std::vector<std::string>& cells) {
+    for (std::size_t col = 0; col < cells.size() && col < maxSizes_.size(); ++col)
+      maxSizes_[col] = std::max(maxSizes_[col], DisplayWidth(cells[col]));
+  };
+  for (const auto& row : rows_) grow(row);
+  grow(headers_);
+
+  std::string out;
+  if (!headerPrinted_) {
+    std::vector<std::string> styled;
+    for (const auto& header : headers_) styled.push_back(HeaderColor(header));
+    out += Line(styled);
+    headerPrinted_ = true;
+  }
+  for (auto& row : rows_) {
+    if (!row.empty()) row[0] = TableContentHeaderColor(row[0]);
+    out += Line(row);
+  }
+  rows_.clear();
+  if (!out.empty()) writer_->Write(out);
+}
+
+// Every column but the last is padded to its width; three blanks follow
+// every cell.
+std::string PrintableTable::Cell(const std::string& cell, std::size_t col) const {
+  std::string text = cell;
+  if (col + 1 < headers_.size()) text.append(maxSizes_[col] - DisplayWidth(cell), ' ');
+  return text + "   ";
+}
+
+std::string PrintableTable::Line(const std::vector<std::string>& cells) const {
+  std::string line;
+  for (std::size_t col = 0; col < cells.size(); ++col) line += Cell(cells[col], col);
+  return line + "\n";
+}
+
+std::unique_ptr<Table> NewTable(std::ostream& writer, std::vector<std::string> headers) {
+  return std::make_unique<PrintableTable>(std::make_shared<detail::SharedWriter>(writer), std::move(headers));
+}
+
+}  // namespace sdk::terminal

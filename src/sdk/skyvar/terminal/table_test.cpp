@@ -1,0 +1,105 @@
+#include "sdk/skyvar/terminal/table.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/scoped_colors.hpp"
+
+namespace sdk::terminal {
+namespace {
+
+TEST(DisplayWidthTest, CountsTerminalColumns) {
+  const std::vector<std::pair<std::string, std::size_t>> cases = {
+      {"alpha", 5},
+      {"日本語字", 8},
+      {"Ａ1", 3},                  // full-width A
+      {"e\xcc\x81", 1},            // e and a combining acute accent
+      {"\x1b[1;36mab\x1b[0m", 2},  // colour sequences take no room
+      {"a\xff", 2},                // a stray byte counts one
+      {"", 0},
+  };
+  for (const auto& [text, want] : cases) EXPECT_EQ(DisplayWidth(text), want) << text;
+}
+
+TEST(TableTest, AlignsColumnsByWidestCell) {
+  testsupport::ScopedColors colors(false);
+  std::ostringstream out;
+  auto table = NewTable(out, {"Name", "ID"});
+  table->Add("alpha", "1");
+  table->Add("b", "22");
+  table->Print();
+  EXPECT_EQ(out.str(),
+            "Name    ID   \n"
+            "alpha   1   \n"
+            "b       22   \n");
+}
+
+TEST(TableTest, StylesHeadersAndFirstCellsWithoutCountingTheSequences) {
+  testsupport::ScopedColors colors(true);
+  std::ostringstream out;
+  auto table = NewTable(out, {"Name", "ID"});
+  table->Add("alpha", "1");
+  table->Add("b", "22");
+  table->Print();
+  EXPECT_EQ(out.str(),
+            "\x1b[1;39mName\x1b[0m    \x1b[1;39mID\x1b[0m   \n"
+            "\x1b[1;36malpha\x1b[0m   1   \n"
+            "\x1b[1;36mb\x1b[0m       22   \n");
+}
+
+TEST(TableTest, MultiLineCellsContinueDownwards) {
+  testsupport::ScopedColors colors(true);
+  std::ostringstream out;
+  auto table = NewTable(out, {"", ""});
+  table->Add("Key", "one\ntwo");
+  table->Add("Long key", "x");
+  table->Print();
+  // The continuation line's first cell is empty but still styled.
+  EXPECT_EQ(out.str(),
+            "\x1b[1;39m\x1b[0m           \x1b[1;39m\x1b[0m   \n"
+            "\x1b[1;36mKey\x1b[0m        one   \n"
+            "\x1b[1;36m\x1b[0m           two   \n"
+            "\x1b[1;36mLong key\x1b[0m   x   \n");
+}
+
+TEST(TableTest, WideCharactersAndShortRows) {
+  testsupport::ScopedColors colors(false);
+  std::ostringstream out;
+  auto table = NewTable(out, {"A", "B", "C"});
+  table->Add("日本語字", "b", "c");
+  table->Add("x");  // only its own cell, padded to the column
+  table->Add("p", "q", "r", "surplus");
+  table->Print();
+  EXPECT_EQ(out.str(),
+            "A          B   C   \n"
+            "日本語字   b   c   \n"
+            "x          \n"
+            "p          q   r   surplus   \n");
+}
+
+TEST(TableTest, HeaderOnceAndWidthsKeepGrowing) {
+  testsupport::ScopedColors colors(false);
+  std::ostringstream out;
+  auto table = NewTable(out, {"Name", "ID"});
+  table->Print();
+  table->Print();
+  EXPECT_EQ(out.str(), "Name   ID   \n");
+  table->Add("much longer", "1");
+  table->Print();
+  EXPECT_EQ(out.str(),
+            "Name   ID   \n"
+            "much longer   1   \n");
+}
+
+TEST(TableTest, NoHeadersPrintsAnEmptyLine) {
+  std::ostringstream out;
+  auto table = NewTable(out, {});
+  table->Print();
+  EXPECT_EQ(out.str(), "\n");
+}
+
+}  // namespace
+}  // namespace sdk::terminal
