@@ -10,7 +10,7 @@
 namespace sdk::terminal {
 namespace {
 
-struct Spec {
+struct Directive {
   bool minus = false;
   bool plus = false;
   bool space = false;
@@ -37,23 +37,23 @@ std::string_view CharPrefix(std::string_view text, int count) {
 }
 
 // Pads to the width; zeros go after a sign so "-0042" stays a number.
-std::string Pad(std::string body, const Spec& spec, bool numeric) {
-  if (spec.width < 0) return body;
+std::string Pad(std::string body, const Directive& d, bool numeric) {
+  if (d.width < 0) return body;
   auto have = CharCount(body);
-  auto width = static_cast<std::size_t>(spec.width);
+  auto width = static_cast<std::size_t>(d.width);
   if (have >= width) return body;
   auto fill = width - have;
-  if (spec.minus) return body + std::string(fill, ' ');
-  if (!spec.zero) return std::string(fill, ' ') + body;
+  if (d.minus) return body + std::string(fill, ' ');
+  if (!d.zero) return std::string(fill, ' ') + body;
   std::size_t at = numeric && !body.empty() && (body[0] == '-' || body[0] == '+' || body[0] == ' ') ? 1 : 0;
   body.insert(at, std::string(fill, '0'));
   return body;
 }
 
-std::string Sign(bool negative, const Spec& spec) {
+std::string Sign(bool negative, const Directive& d) {
   if (negative) return "-";
-  if (spec.plus) return "+";
-  if (spec.space) return " ";
+  if (d.plus) return "+";
+  if (d.space) return " ";
   return "";
 }
 
@@ -150,34 +150,34 @@ std::string ShortestFloat(double a, bool single) {
   return digits.substr(0, intDigits) + "." + digits.substr(intDigits);
 }
 
-std::string Float(double v, bool single, char verb, const Spec& spec) {
+std::string Float(double v, bool single, char verb, const Directive& d) {
   bool negative = std::signbit(v);
-  if (std::isnan(v)) return Pad(spec.plus ? "+NaN" : "NaN", spec, false);
-  if (std::isinf(v)) return Pad(negative ? "-Inf" : "+Inf", spec, false);
+  if (std::isnan(v)) return Pad(d.plus ? "+NaN" : "NaN", d, false);
+  if (std::isinf(v)) return Pad(negative ? "-Inf" : "+Inf", d, false);
   double a = std::fabs(v);
   std::string body;
   switch (verb) {
     case 'f':
     case 'F':
-      body = fmt::format("{:.{}f}", a, spec.precision < 0 ? 6 : spec.precision);
+      body = fmt::format("{:.{}f}", a, d.precision < 0 ? 6 : d.precision);
       break;
     case 'e':
-      body = fmt::format("{:.{}e}", a, spec.precision < 0 ? 6 : spec.precision);
+      body = fmt::format("{:.{}e}", a, d.precision < 0 ? 6 : d.precision);
       break;
     default:
-      body = spec.precision < 0 ? ShortestFloat(a, single) : fmt::format("{:.{}g}", a, spec.precision);
+      body = d.precision < 0 ? ShortestFloat(a, single) : fmt::format("{:.{}g}", a, d.precision);
   }
-  return Pad(Sign(negative, spec) + body, spec, true);
+  return Pad(Sign(negative, d) + body, d, true);
 }
 
-std::string Integer(bool negative, std::uint64_t magnitude, char verb, const Spec& spec) {
+std::string Integer(bool negative, std::uint64_t magnitude, char verb, const Directive& d) {
   std::string digits;
   if (verb == 'x' || verb == 'X')
-    digits = (spec.sharp ? (verb == 'x' ? "0x" : "0X") : "") +
+    digits = (d.sharp ? (verb == 'x' ? "0x" : "0X") : "") +
              (verb == 'x' ? fmt::format("{:x}", magnitude) : fmt::format("{:X}", magnitude));
   else
     digits = std::to_string(magnitude);
-  return Pad(Sign(negative, spec) + digits, spec, true);
+  return Pad(Sign(negative, d) + digits, d, true);
 }
 
 const char* TypeName(const FormatArg& arg) {
@@ -197,38 +197,38 @@ const char* TypeName(const FormatArg& arg) {
 }
 
 // The conversion of one value; an empty optional when the verb does not fit it.
-std::optional<std::string> Convert(const FormatArg& arg, std::string_view verb, const Spec& spec) {
+std::optional<std::string> Convert(const FormatArg& arg, std::string_view verb, const Directive& d) {
   char v = verb.size() == 1 ? verb[0] : '\0';
   switch (arg.kind()) {
     case FormatArg::Kind::Text: {
       std::string_view text = arg.text();
       if (v == 'v' || v == 's')
-        return Pad(std::string(spec.precision >= 0 ? CharPrefix(text, spec.precision) : text), spec, false);
-      if (v == 'q') return Pad(Quote(text), spec, false);
-      if (v == 'x' || v == 'X') return Pad(Hex(text, v == 'X'), spec, false);
+        return Pad(std::string(d.precision >= 0 ? CharPrefix(text, d.precision) : text), d, false);
+      if (v == 'q') return Pad(Quote(text), d, false);
+      if (v == 'x' || v == 'X') return Pad(Hex(text, v == 'X'), d, false);
       return std::nullopt;
     }
     case FormatArg::Kind::Signed: {
       if (v != 'v' && v != 'd' && v != 'x' && v != 'X') return std::nullopt;
       auto value = arg.signedValue();
       auto magnitude = value < 0 ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
-      return Integer(value < 0, magnitude, v == 'v' ? 'd' : v, spec);
+      return Integer(value < 0, magnitude, v == 'v' ? 'd' : v, d);
     }
     case FormatArg::Kind::Unsigned:
       if (v != 'v' && v != 'd' && v != 'x' && v != 'X') return std::nullopt;
-      return Integer(false, arg.unsignedValue(), v == 'v' ? 'd' : v, spec);
+      return Integer(false, arg.unsignedValue(), v == 'v' ? 'd' : v, d);
     case FormatArg::Kind::Float:
       if (v != 'v' && v != 'f' && v != 'F' && v != 'e' && v != 'g') return std::nullopt;
-      return Float(arg.floatValue(), arg.single(), v, spec);
+      return Float(arg.floatValue(), arg.single(), v, d);
     case FormatArg::Kind::Bool:
       if (v != 'v' && v != 't') return std::nullopt;
-      return Pad(arg.boolValue() ? "true" : "false", spec, false);
+      return Pad(arg.boolValue() ? "true" : "false", d, false);
   }
   return std::nullopt;
 }
 
 std::string Plain(const FormatArg& arg) {
-  return *Convert(arg, "v", Spec{});
+  return *Convert(arg, "v", Directive{});
 }
 
 }  // namespace
@@ -242,19 +242,19 @@ std::string SprintfArgs(std::string_view format, std::span<const FormatArg> args
     out.append(format.substr(i, percent == std::string_view::npos ? std::string_view::npos : percent - i));
     if (percent == std::string_view::npos) break;
     i = percent + 1;
-    Spec spec;
+    Directive d;
     for (; i < format.size(); ++i) {
       char c = format[i];
       if (c == '-') {
-        spec.minus = true;
+        d.minus = true;
       } else if (c == '+') {
-        spec.plus = true;
+        d.plus = true;
       } else if (c == ' ') {
-        spec.space = true;
+        d.space = true;
       } else if (c == '0') {
-        spec.zero = true;
+        d.zero = true;
       } else if (c == '#') {
-        spec.sharp = true;
+        d.sharp = true;
       } else {
         break;
       }
@@ -265,10 +265,10 @@ std::string SprintfArgs(std::string_view format, std::span<const FormatArg> args
         n = std::min(n * 10 + (format[i++] - '0'), 1 << 20);
       return n;
     };
-    if (i < format.size() && format[i] >= '1' && format[i] <= '9') spec.width = number();
+    if (i < format.size() && format[i] >= '1' && format[i] <= '9') d.width = number();
     if (i < format.size() && format[i] == '.') {
       ++i;
-      spec.precision = number();
+      d.precision = number();
     }
     if (i >= format.size()) {
       out += "%!(NOVERB)";
@@ -288,7 +288,7 @@ std::string SprintfArgs(std::string_view format, std::span<const FormatArg> args
       continue;
     }
     const auto& arg = args[next++];
-    if (auto text = Convert(arg, verb, spec))
+    if (auto text = Convert(arg, verb, d))
       out += *text;
     else
       out += fmt::format("%!{}({}={})", verb, TypeName(arg), Plain(arg));
