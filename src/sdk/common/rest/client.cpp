@@ -1,0 +1,72 @@
+#include "sdk/common/rest/client.hpp"
+
+#include <fmt/format.h>
+
+#include <sstream>
+
+#include "sdk/skyvar/http/curl_transport.hpp"
+
+namespace sdk::rest {
+
+ErrorResponse::ErrorResponse(int statusCode, std::string message)
+    : std::runtime_error(
+          fmt::format("Error response from server. Status code: {}; message: {}", statusCode, message)),
+      StatusCode(statusCode),
+      Message(std::move(message)) {}
+
+namespace detail {
+
+template <class Json>
+Json FirstJSONValue(const std::string& body) {
+  if (body.find_first_not_of(" \t\r\n") == std::string::npos) throw ErrEmptyResponseBody();
+  // Reading from a stream stops after the first value, so trailing data is ignored.
+  std::istringstream in(body);
+  Json value;
+  try {
+    in >> value;
+  } catch (const nlohmann::json::exception& e) {
+    throw DecodeError(e.what());
+  }
+  return value;
+}
+
+template nlohmann::json FirstJSONValue<nlohmann::json>(const std::string&);
+template nlohmann::ordered_json FirstJSONValue<nlohmann::ordered_json>(const std::string&);
+
+}  // namespace detail
+
+Client::Client() : Client(nullptr) {}
+
+Client::Client(std::shared_ptr<http::RoundTripper> httpClient)
+    : httpClient_(httpClient ? std::move(httpClient) : http::DefaultTransport()) {}
+
+http::Header Client::DefaultHeader() const {
+  std::lock_guard lock(mu_);
+  return defaultHeader_;
+}
+
+void Client::SetDefaultHeader(http::Header header) {
+  std::lock_guard lock(mu_);
+  defaultHeader_ = std::move(header);
+}
+
+http::Response Client::Do(Request& request) {
+  http::Request out = request.Build();
+  for (const auto& [name, values] : DefaultHeader()) {
+    if (!out.Header.Get(name).empty()) continue;
+    for (const auto& value : values) out.Header.Add(name, value);
+  }
+  if (out.Header.Get("Accept").empty()) out.Header.Set("Accept", "application/json");
+  if (out.Header.Get("Content-Type").empty()) out.Header.Set("Content-Type", "application/json");
+
+  http::Response response = httpClient_->RoundTrip(out);
+  if (response.StatusCode < 200 || response.StatusCode > 299)
+    throw ErrorResponse(response.StatusCode, response.Body);
+  return response;
+}
+
+std::shared_ptr<Client> NewClient() {
+  return std::make_shared<Client>();
+}
+
+}  // namespace sdk::rest

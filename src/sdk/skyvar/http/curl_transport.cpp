@@ -1,0 +1,192 @@
+#include "sdk/skyvar/http/curl_transport.hpp"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <mutex>
+
+#include "sdk/skyvar/http/dump.hpp"
+#include "sdk/skyvar/http/url.hpp"
+
+namespace sdk::http {
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+    s.remove_suffix(1);
+  return s;
+}
+
+bool IsToken(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s) {
+    bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!alnum && std::string_view("!#$%&'*+-.^_`|~").find(c) == std::string_view::npos) return false;
+  }
+  return true;
+}
+
+// A line break in a header value would smuggle in a header or a request of its own.
+bool IsFieldValue(std::string_view s) {
+  return s.find_first_of(std::string_view("\r\n\0", 3)) == s.npos;
+}
+
+// "POST" -> "Post", the way failures name the operation.
+std::string Operation(std::string_view method) {
+  std::string op(method);
+  for (size_t i = 1; i < op.size(); ++i)
+    op[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(op[i])));
+  return op;
+}
+
+size_t WriteBody(char* data, size_t size, size_t count, void* userdata) {
+  static_cast<std::string*>(userdata)->append(data, size * count);
+  return size * count;
+}
+
+size_t WriteHeader(char* data, size_t size, size_t count, void* userdata) {
+  static_cast<ResponseHeadParser*>(userdata)->Line(std::string_view(data, size * count));
+  return size * count;
+}
+
+std::string ProtoName(long version) {
+  switch (version) {
+    case CURL_HTTP_VERSION_1_0:
+      return "HTTP/1.0";
+    case CURL_HTTP_VERSION_2_0:
+      return "HTTP/2.0";
+    case CURL_HTTP_VERSION_3:
+      return "HTTP/3.0";
+    default:
+      return "HTTP/1.1";
+  }
+}
+
+struct EasyDeleter {
+  void operator()(CURL* h) const { curl_easy_cleanup(h); }
+};
+struct ListDeleter {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+}  // namespace
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+void ResponseHeadParser::Line(std::string_view line) {
+  if (line.starts_with("HTTP/")) {
+    into_.Header = {};
+    into_.Reason.clear();
+    last_.clear();
+    auto sp = line.find(' ');
+    std::string proto(line.substr(0, sp));
+    if (proto.find('.') == std::string::npos) proto += ".0";
+    into_.Proto = proto;
+    if (sp != std::string_view::npos) {
+      auto rest = line.substr(sp + 1);
+      auto sp2 = rest.find(' ');
+      if (sp2 != std::string_view::npos) into_.Reason = std::string(Trim(rest.substr(sp2 + 1)));
+    }
+    return;
+  }
+  auto content = Trim(line);
+  if (content.empty()) return;
+  if ((line.front() == ' ' || line.front() == '\t') && !last_.empty()) {
+    // A folded continuation line belongs to the field before it.
+    auto values = into_.Header.Values(last_);
+    values.back().append(1, ' ').append(content);
+    into_.Header.Del(last_);
+    for (auto& v : values) into_.Header.Add(last_, std::move(v));
+    return;
+  }
+  auto colon = content.find(':');
+  if (colon == std::string_view::npos) return;
+  last_ = CanonicalHeaderKey(Trim(content.substr(0, colon)));
+  into_.Header.Add(last_, std::string(Trim(content.substr(colon + 1))));
+}
+
+Response CurlTransport::RoundTrip(const Request& request) {
+  std::string method = request.Method.empty() ? "GET" : request.Method;
+  auto fail = [&](std::string_view reason) {
+    return TransportError(fmt::format("{} \"{}\": {}", Operation(method), request.URL, reason));
+  };
+  if (!IsToken(method)) throw fail(fmt::format("invalid method \"{}\"", method));
+  auto url = SplitURL(request.URL);
+  std::string scheme = url.Scheme;
+  for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (scheme != "http" && scheme != "https")
+    throw fail(fmt::format("unsupported protocol scheme \"{}\"", url.Scheme));
+
+  GlobalInit();
+  std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+  if (!easy) throw fail("cannot create a connection handle");
+  CURL* h = easy.get();
+
+  // Fields libcurl would add on its own are switched off, so what goes out is
+  // what the trace shows.
+  std::unique_ptr<curl_slist, ListDeleter> fields;
+  auto append = [&](const std::string& line) {
+    curl_slist* head = curl_slist_append(fields.get(), line.c_str());
+    if (!head) throw fail("out of memory");
+    (void)fields.release();
+    fields.reset(head);
+  };
+  append("Expect:");
+  if (!request.Header.Has("Accept")) append("Accept:");
+  bool sendsBody = SendsBody(request);
+  if (sendsBody && !request.Header.Has("Content-Type")) append("Content-Type:");
+  for (const auto& [name, values] : request.Header) {
+    if (!IsToken(name)) throw fail(fmt::format("invalid header field name \"{}\"", name));
+    if (name == "Content-Length" || name == "Host") continue;
+    for (const auto& value : values) {
+      if (!IsFieldValue(value)) throw fail(fmt::format("invalid header field value for \"{}\"", name));
+      append(value.empty() ? name + ";" : name + ": " + value);
+    }
+  }
+
+  Response response;
+  ResponseHeadParser head(response);
+  char error[CURL_ERROR_SIZE] = {0};
+  curl_easy_setopt(h, CURLOPT_URL, request.URL.c_str());
+  curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+  curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, fields.get());
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteBody);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.Body);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, WriteHeader);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &head);
+  if (method == "HEAD") {
+    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+  } else if (method != "GET" || sendsBody) {
+    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.c_str());
+  }
+  if (sendsBody && method != "HEAD") {
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.Body.size()));
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.Body.data());
+  }
+
+  CURLcode rc = curl_easy_perform(h);
+  if (rc != CURLE_OK) throw fail(error[0] ? error : curl_easy_strerror(rc));
+  long status = 0;
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  long version = 0;
+  curl_easy_getinfo(h, CURLINFO_HTTP_VERSION, &version);
+  response.StatusCode = static_cast<int>(status);
+  response.Proto = ProtoName(version);
+  return response;
+}
+
+std::shared_ptr<RoundTripper> DefaultTransport() {
+  static const auto transport = std::make_shared<CurlTransport>();
+  return transport;
+}
+
+}  // namespace sdk::http

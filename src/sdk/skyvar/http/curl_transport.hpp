@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "sdk/skyvar/http/message.hpp"
+
+namespace sdk::http {
+
+/// Prepares libcurl for the process. Start-up calls it before any thread
+/// starts; later calls (the transport makes one per request) do nothing.
+void GlobalInit();
+
+/// The platform transport over libcurl, one handle per request: TLS verified
+/// against the system trust store, proxies taken from the environment, HTTP/2
+/// when a TLS server offers it, paths sent as written, redirects not followed
+/// (an answer is returned as it came, so credentials never go to another host).
+class CurlTransport : public RoundTripper {
+ public:
+  Response RoundTrip(const Request& request) override;
+};
+
+/// The transport of the platform's default client, shared by the process.
+std::shared_ptr<RoundTripper> DefaultTransport();
+
+/// Collects an answer's status line and header fields from the lines libcurl
+/// hands over. Names are stored in canonical form, so HTTP/2's lower-case
+/// names read like HTTP/1.1's; a later status line (an interim 1xx answer)
+/// starts the collection over.
+class ResponseHeadParser {
+ public:
+  explicit ResponseHeadParser(Response& into) : into_(into) {}
+  void Line(std::string_view line);
+
+ private:
+  Response& into_;
+  std::string last_;
+};
+
+}  // namespace sdk::http

@@ -1,0 +1,151 @@
+#include "sdk/skyvar/http/dump.hpp"
+
+#include <fmt/format.h>
+
+#include "sdk/skyvar/http/url.hpp"
+
+namespace sdk::http {
+namespace {
+
+// A value holding a line break would forge a line of its own in the dump.
+std::string OneLine(std::string value) {
+  for (auto& c : value)
+    if (c == '\r' || c == '\n') c = ' ';
+  return value;
+}
+
+void AppendFields(std::string& out, const Header& header, std::string_view skip) {
+  for (const auto& [name, values] : header) {
+    if (name == skip) continue;
+    for (const auto& value : values) out += fmt::format("{}: {}\r\n", name, OneLine(value));
+  }
+}
+
+}  // namespace
+
+bool SendsBody(const Request& request) {
+  return !request.Body.empty() || request.Method == "POST" || request.Method == "PUT" ||
+         request.Method == "PATCH";
+}
+
+std::string DumpRequest(const Request& request, bool withBody) {
+  auto url = SplitURL(request.URL);
+  std::string out =
+      fmt::format("{} {} HTTP/1.1\r\nHost: {}\r\n", request.Method.empty() ? "GET" : request.Method,
+                  url.RequestURI(), url.Host());
+  if (SendsBody(request)) out += fmt::format("Content-Length: {}\r\n", request.Body.size());
+  AppendFields(out, request.Header, "Content-Length");
+  out += "\r\n";
+  if (withBody) out += request.Body;
+  return out;
+}
+
+std::string DumpResponse(const Response& response) {
+  std::string reason = response.Reason;
+  if (reason.empty()) reason = StatusText(response.StatusCode);
+  if (reason.empty()) reason = fmt::format("status code {}", response.StatusCode);
+  std::string out = fmt::format("{} {:03d} {}\r\n", response.Proto, response.StatusCode, reason);
+  AppendFields(out, response.Header, "Transfer-Encoding");
+  out += "\r\n";
+  out += response.Body;
+  return out;
+}
+
+std::string_view StatusText(int code) {
+  switch (code) {
+    case 100:
+      return "Continue";
+    case 101:
+      return "Switching Protocols";
+    case 200:
+      return "OK";
+    case 201:
+      return "Created";
+    case 202:
+      return "Accepted";
+    case 203:
+      return "Non-Authoritative Information";
+    case 204:
+      return "No Content";
+    case 205:
+      return "Reset Content";
+    case 206:
+      return "Partial Content";
+    case 300:
+      return "Multiple Choices";
+    case 301:
+      return "Moved Permanently";
+    case 302:
+      return "Found";
+    case 303:
+      return "See Other";
+    case 304:
+      return "Not Modified";
+    case 307:
+      return "Temporary Redirect";
+    case 308:
+      return "Permanent Redirect";
+    case 400:
+      return "Bad Request";
+    case 401:
+      return "Unauthorized";
+    case 402:
+      return "Payment Required";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 406:
+      return "Not Acceptable";
+    case 407:
+      return "Proxy Authentication Required";
+    case 408:
+      return "Request Timeout";
+    case 409:
+      return "Conflict";
+    case 410:
+      return "Gone";
+    case 411:
+      return "Length Required";
+    case 412:
+      return "Precondition Failed";
+    case 413:
+      return "Request Entity Too Large";
+    case 414:
+      return "Request URI Too Long";
+    case 415:
+      return "Unsupported Media Type";
+    case 416:
+      return "Requested Range Not Satisfiable";
+    case 417:
+      return "Expectation Failed";
+    case 422:
+      return "Unprocessable Entity";
+    case 425:
+      return "Too Early";
+    case 428:
+      return "Precondition Required";
+    case 429:
+      return "Too Many Requests";
+    case 431:
+      return "Request Header Fields Too Large";
+    case 500:
+      return "Internal Server Error";
+    case 501:
+      return "Not Implemented";
+    case 502:
+      return "Bad Gateway";
+    case 503:
+      return "Service Unavailable";
+    case 504:
+      return "Gateway Timeout";
+    case 505:
+      return "HTTP Version Not Supported";
+    default:
+      return "";
+  }
+}
+
+}  // namespace sdk::http

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "sdk/skyvar/trace/trace.hpp"
+
+namespace sdk::trace {
+namespace {
+
+struct Case {
+  const char* name;
+  std::string in;
+  std::string want;
+};
+
+const std::string M = "[PRIVATE DATA HIDDEN]";
+
+TEST(Sanitize, MasksEveryCredentialAndKeepsTheRest) {
+  const Case cases[] = {
+      {"authorization headers",
+       "GET /v1/zones HTTP/1.1\r\nAuthorization: Bearer eyJ.a.b\r\nX-Auth-User-Token: Bearer eyJ.a.b\r\n"
+       "X-Auth-Refresh-Token: r1\r\nAccept: application/json\r\n\r\n",
+       "GET /v1/zones HTTP/1.1\r\nAuthorization: " + M + "\nX-Auth-User-Token: " + M +
+           "\nX-Auth-Refresh-Token: " + M + "\nAccept: application/json\r\n\r\n"},
+      {"form body", "grant_type=refresh_token&refresh_token=abc%2Fdef&response_type=zudov_iam",
+       "grant_type=refresh_token&refresh_token=" + M + "&response_type=zudov_iam"},
+      {"query in the request line stops at the blank",
+       "POST /token?APIKEY=k1&Password=p%20w HTTP/1.1\r\nHost: h\r\n\r\n{\"a\":1}",
+       "POST /token?APIKEY=" + M + "&Password=" + M + " HTTP/1.1\r\nHost: h\r\n\r\n{\"a\":1}"},
+      {"query value stops at the line end", "see ?passcode=123\r\nnext line\n",
+       "see ?passcode=" + M + "\r\nnext line\n"},
+      {"secret and private key pairs", "client_secret=s3&private_key=k&uaa_client_secret=&name=x",
+       "client_secret=" + M + "&private_key=" + M + "&uaa_client_secret=" + M + "&name=x"},
+      {"json values with commas and escaped quotes",
+       R"({"access_token":"a,b\"c","token_type":"Bearer","refresh_token": "r,1","expiration":1})",
+       R"({"access_token":")" + M + R"(","token_type":"Bearer","refresh_token":")" + M +
+           R"(","expiration":1})"},
+      {"json secret keys of every kind",
+       R"({"private_key": "-----BEGIN KEY-----\nAB,CD\n-----END KEY-----\n", "client_secret": "x\\\"y", )"
+       R"("Password":"p", "passcode":"1", "apikey": "k", "name":"n"})",
+       R"({"private_key":")" + M + R"(", "client_secret":")" + M + R"(", "Password":")" + M +
+           R"(", "passcode":")" + M + R"(", "apikey":")" + M + R"(", "name":"n"})"},
+      {"indented json", "{\n    \"access_token\": \"abc\",\n    \"token_type\": \"bearer\"\n}",
+       "{\n    \"access_token\":\"" + M + "\",\n    \"token_type\": \"bearer\"\n}"},
+      {"words followed by an underscore and values that are not texts",
+       R"({"token_type":"bearer","tokens_used":"5","token":null,"password":123})",
+       R"({"token_type":"bearer","tokens_used":"5","token":null,"password":123})"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Sanitize(c.in), c.want) << c.name;
+  }
+}
+
+TEST(Sanitize, LeavesTextWithoutCredentialsAlone) {
+  std::string dump =
+      "HTTP/1.1 200 OK\r\nContent-Type: "
+      "application/json\r\n\r\n{\"result\":{\"id\":\"z1\",\"name\":\"a=b&c\"}}";
+  EXPECT_EQ(Sanitize(dump), dump);
+}
+
+}  // namespace
+}  // namespace sdk::trace
