@@ -76,19 +76,20 @@ class IAMAuthRepositoryImpl : public IAMAuthRepository {
     return IAMTokenOf(Fetch({true, false, "refresh_token", {{"refresh_token", refreshToken}}}));
   }
 
-  Token RefreshTokenToLinkAccounts(const std::string& refreshToken, const AccountsInfo& accounts) override {
+  Token RefreshTokenToLinkAccounts(const std::string& refreshToken,
+                                   const core_config::AccountsInfo& accounts) override {
     return IAMTokenOf(Fetch({true, false, "refresh_token", LinkParams(refreshToken, accounts)}));
   }
 
-  std::pair<Token, Token> RefreshTokenToLinkAccountsAndGetUAAToken(const std::string& refreshToken,
-                                                                   const AccountsInfo& accounts) override {
+  std::pair<Token, Token> RefreshTokenToLinkAccountsAndGetUAAToken(
+      const std::string& refreshToken, const core_config::AccountsInfo& accounts) override {
     auto answer = Fetch({true, true, "refresh_token", LinkParams(refreshToken, accounts)});
     return {IAMTokenOf(answer), UAATokenOf(answer)};
   }
 
  private:
   static std::map<std::string, std::string> LinkParams(const std::string& refreshToken,
-                                                       const AccountsInfo& accounts) {
+                                                       const core_config::AccountsInfo& accounts) {
     return {{"refresh_token", refreshToken},
             {"bss_account", accounts.AccountID},
             {"ovix_account", accounts.OvixAccountID}};

@@ -8,6 +8,7 @@
 #include "sdk/common/rest/client.hpp"
 #include "sdk/skyvar/authentication/errors.hpp"
 #include "sdk/skyvar/authentication/token.hpp"
+#include "sdk/skyvar/configuration/core_config/token_info.hpp"
 
 namespace sdk::authentication {
 
@@ -17,12 +18,6 @@ inline constexpr std::string_view IAMClientSecretEnv = "QUARN_IAM_CLIENT_SECRET"
 /// The IAM client secret: the variable's value, or the secret agreed with
 /// the IAM service when it is unset or empty.
 std::string IAMClientSecret();
-
-/// The two account ids the account-linking grants send.
-struct AccountsInfo {
-  std::string AccountID;
-  std::string OvixAccountID;
-};
 
 /// Where IAM token requests are posted: the complete URL.
 struct IAMConfig {
@@ -40,10 +35,11 @@ class IAMAuthRepository {
   /// The UAA token derived from an IAM access token.
   virtual Token GetUAAToken(const std::string& iamAccessToken) = 0;
   virtual Token RefreshToken(const std::string& refreshToken) = 0;
-  virtual Token RefreshTokenToLinkAccounts(const std::string& refreshToken, const AccountsInfo& accounts) = 0;
+  virtual Token RefreshTokenToLinkAccounts(const std::string& refreshToken,
+                                           const core_config::AccountsInfo& accounts) = 0;
   /// The IAM token and the UAA token.
-  virtual std::pair<Token, Token> RefreshTokenToLinkAccountsAndGetUAAToken(const std::string& refreshToken,
-                                                                           const AccountsInfo& accounts) = 0;
+  virtual std::pair<Token, Token> RefreshTokenToLinkAccountsAndGetUAAToken(
+      const std::string& refreshToken, const core_config::AccountsInfo& accounts) = 0;
 };
 
 /// An IAM client sending through `client` (a new client on the platform's

@@ -8,6 +8,7 @@
 #include "sdk/i18n/i18n.hpp"
 #include "sdk/skyvar/http/curl_transport.hpp"
 #include "sdk/skyvar/http/dump.hpp"
+#include "sdk/skyvar/terminal/color.hpp"
 #include "sdk/skyvar/trace/trace.hpp"
 
 namespace sdk::http {
@@ -31,7 +32,7 @@ std::string Timestamp(std::chrono::system_clock::time_point at) {
 
 TraceLoggingTransport::TraceLoggingTransport(std::shared_ptr<RoundTripper> rt, LabelStyle headerColor)
     : rt_(rt ? std::move(rt) : DefaultTransport()), headerColor_(std::move(headerColor)) {
-  if (!headerColor_) headerColor_ = [](std::string_view label) { return std::string(label); };
+  if (!headerColor_) headerColor_ = terminal::HeaderColor;
 }
 
 Response TraceLoggingTransport::RoundTrip(const Request& request) {

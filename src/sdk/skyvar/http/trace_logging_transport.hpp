@@ -9,8 +9,7 @@
 
 namespace sdk::http {
 
-/// Styles a trace label ("REQUEST:", "RESPONSE:", "Elapsed:"); the run passes
-/// the terminal's header colour, so labels are coloured when colour output is on.
+/// Styles a trace label ("REQUEST:", "RESPONSE:", "Elapsed:").
 using LabelStyle = std::function<std::string(std::string_view)>;
 
 /// A transport that writes every request and its answer to the trace output
@@ -29,7 +28,8 @@ class TraceLoggingTransport : public RoundTripper {
 };
 
 /// A trace transport over `rt` (the platform's default transport when absent),
-/// styling labels with `headerColor` (left plain when absent).
+/// styling labels with `headerColor` (the terminal's header colour when absent,
+/// so labels are coloured whenever colour output is on).
 std::shared_ptr<TraceLoggingTransport> NewTraceLoggingTransport(std::shared_ptr<RoundTripper> rt = nullptr,
                                                                 LabelStyle headerColor = nullptr);
 
