@@ -1,0 +1,135 @@
+#include "plugin/i18n/i18n.hpp"
+
+#include <gtest/gtest.h>
+
+#include "plugin/i18n/detection/detection.hpp"
+#include "plugin/i18n/i18n_testing.hpp"
+#include "plugin/i18n/resources/resources.hpp"
+#include "tests/support/scoped_env.hpp"
+
+namespace quarn::i18n {
+namespace {
+
+class FakeDetector : public detection::Detector {
+ public:
+  FakeDetector(std::string locale, std::string language)
+      : locale_(std::move(locale)), language_(std::move(language)) {}
+  std::string DetectLanguage() override { return language_; }
+  std::string DetectLocale() override { return locale_; }
+
+ private:
+  std::string locale_, language_;
+};
+
+TEST(PluginLocale, ChoiceFromHostAndSystem) {
+  struct Case {
+    const char* host;
+    const char* systemLocale;
+    const char* systemLanguage;
+    const char* want;
+  } cases[] = {
+      // The host's locale wins whatever the system says.
+      {"fr_FR", "de-DE", "de", "fr_FR"},
+      {"zh_Hans", "en-US", "en", "zh_Hans"},
+      // No host locale: the system locale, then its language, then English.
+      {"", "en-US", "en", "en_US"},
+      {"", "ja-JP", "ja", "ja_JP"},
+      {"", "zh-TW", "zh", "zh_Hant"},
+      {"", "zh-HK", "zh", "zh_Hant"},
+      {"", "zh-SG", "zh", "zh_Hans"},
+      {"", "zh-CN", "zh", "zh_Hans"},
+      {"", "zh-Hans-CN", "zh", "zh_Hans"},
+      {"", "zh-MO", "zh", "zh_Hans"},
+      {"", "de-AT", "de", "de_DE"},
+      {"", "pt-PT", "pt", "pt_BR"},
+      {"", "es-MX", "ES", "es_ES"},
+      {"", "nl-NL", "nl", "en_US"},
+      {"", "fil-PH", "fil", "en_US"},
+      {"", "", "", "en_US"},
+      // A host locale without a catalog of its own finds the nearest one.
+      {"en_GB", "de-DE", "de", "en_US"},
+      {"fr-FR", "de-DE", "de", "fr_FR"},
+      {"fr_fr", "", "", "fr_FR"},
+      {"zh_TW", "", "", "zh_Hant"},
+      {"de_CH", "ja-JP", "ja", "de_DE"},
+      {"pt", "", "", "pt_BR"},
+      {"tlh_XX", "de-DE", "de", "en_US"},
+  };
+  for (const auto& c : cases) {
+    FakeDetector detector(c.systemLocale, c.systemLanguage);
+    EXPECT_EQ(ChooseLocale(c.host, detector), c.want)
+        << "host=" << c.host << " system=" << c.systemLocale << "/" << c.systemLanguage;
+  }
+}
+
+TEST(PluginLocale, MatchingHelpers) {
+  EXPECT_EQ(normailizeLocale("zh-Hans-CN"), "zh_hans-cn");
+  EXPECT_EQ(supportedLocale("zh-Hans-CN"), "");
+  EXPECT_EQ(supportedLocale("KO-kr"), "ko_KR");
+  EXPECT_EQ(defaultLocaleForLang("zh"), "zh_Hans");
+  EXPECT_EQ(defaultLocaleForLang("zho"), "");
+  EXPECT_EQ(defaultLocaleForLang(""), "");
+}
+
+TEST(PluginCatalogs, TranslateFillsFieldsPerLocale) {
+  auto en = initWithLocale("en_US");
+  auto de = initWithLocale("de_DE");
+  const std::string del = "Deleting certificate '{{.CertID}}' for DNS domain '{{.DomainID}}' ...";
+  support::TemplateValues ids{{"CertID", "c1"}, {"DomainID", "d1"}};
+  EXPECT_EQ(en(del, ids), "Deleting certificate 'c1' in DNS domain 'd1' ...");
+  EXPECT_EQ(de(del, ids), "Deleting certificate 'c1' for DNS domain 'd1' ...");
+  EXPECT_EQ(en("Listing WAF rules of package '{{.PackageID}}' ...", {{"PackageID", "p9"}}),
+            "Listing WAF rules of package 'p9' ...");
+  EXPECT_EQ(de("'{{.Input}}' is required.", {{"Input", "--name"}}), "'--name' is required.");
+  EXPECT_EQ(en("Not a catalog id {{.X}}", {{"X", "1"}}), "Not a catalog id {{.X}}");
+}
+
+TEST(PluginCatalogs, CurrentFunctionIsEnglishUntilSet) {
+  EXPECT_EQ(T("Invalid parameter. {{.Msg}}", {{"Msg", "m"}}), "Invalid parameter. m");
+  ScopedT german(initWithLocale("de_DE"));
+  EXPECT_EQ(T("Deleting certificate '{{.CertID}}' for DNS domain '{{.DomainID}}' ...",
+              {{"CertID", "c"}, {"DomainID", "d"}}),
+            "Deleting certificate 'c' for DNS domain 'd' ...");
+}
+
+TEST(PluginCatalogs, AssetNamesAndErrors) {
+  EXPECT_EQ(resources::Asset("plugin\\i18n\\resources\\en_US.all.json"),
+            resources::Asset(resourcePath() + "/en_US.all.json"));
+  try {
+    resources::Asset("plugin/i18n/resources/en_GB.all.json");
+    FAIL() << "en_GB has no catalog";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Asset plugin/i18n/resources/en_GB.all.json not found");
+  }
+  EXPECT_THROW(initWithLocale("en_GB"), std::runtime_error);
+}
+
+TEST(SystemLocale, ReadFromTheEnvironment) {
+  struct Case {
+    const char* lcAll;
+    const char* lcMessages;
+    const char* lang;
+    const char* locale;
+    const char* language;
+  } cases[] = {
+      {"", "", "de_DE.UTF-8", "de-DE", "de"},
+      {"", "", "pt_BR@euro", "pt-BR", "pt"},
+      {"", "ja_JP.eucJP", "en_US.UTF-8", "ja-JP", "ja"},
+      {"fr_CA.UTF-8", "ja_JP", "en_US", "fr-CA", "fr"},
+      {"C.UTF-8", "", "de_DE", "", ""},
+      {"", "", "POSIX", "", ""},
+      {"", "", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    testsupport::ScopedEnv env;
+    env.Set("LC_ALL", c.lcAll);
+    env.Set("LC_MESSAGES", c.lcMessages);
+    env.Set("LANG", c.lang);
+    detection::JibberJabberDetector detector;
+    EXPECT_EQ(detector.DetectLocale(), c.locale) << c.lcAll << "|" << c.lcMessages << "|" << c.lang;
+    EXPECT_EQ(detector.DetectLanguage(), c.language) << c.lcAll << "|" << c.lcMessages << "|" << c.lang;
+  }
+}
+
+}  // namespace
+}  // namespace quarn::i18n

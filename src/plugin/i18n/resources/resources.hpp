@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/embedded.hpp"
+
+// The plug-in's built-in files: its message catalogs, one per locale.
+namespace quarn::resources {
+
+namespace detail {
+/// The plug-in's built-in files (generated at build time from the locale
+/// directories beside this file).
+const std::vector<support::EmbeddedFile>& EmbeddedFiles();
+}  // namespace detail
+
+/// The unpacked bytes of a built-in file; see support::FindAsset for the errors.
+std::string Asset(std::string_view name);
+
+/// The names of the built-in files.
+std::vector<std::string> AssetNames();
+
+}  // namespace quarn::resources
