@@ -1,7 +1,7 @@
 #include "plugin/constant/builders.hpp"
 
 #include "plugin/i18n/i18n.hpp"
-#include "plugin/utils/colors_pending.hpp"
+#include "sdk/skyvar/terminal/color.hpp"
 
 namespace quarn::constant {
 namespace {
@@ -46,7 +46,7 @@ std::string BuildDesc(std::string_view prefix, std::string_view key, std::string
 std::string ValidValuesForKey(std::string_view key, const utils::Values& choices) {
   return i18n::T(
       "Valid values for {{.Key}} are {{.Choices}}.",
-      {{"Key", quarn::pending::EntityNameColor(ValueString(key))}, {"Choices", ChoicesString(choices)}});
+      {{"Key", sdk::terminal::EntityNameColor(ValueString(key))}, {"Choices", ChoicesString(choices)}});
 }
 
 std::string ValidValuesForKeyInString(std::string_view key, const std::vector<std::string>& choices) {

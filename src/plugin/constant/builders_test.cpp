@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "plugin/i18n/i18n_testing.hpp"
+#include "tests/support/scoped_colors.hpp"
 
 namespace quarn::constant {
 namespace {
 
 TEST(Builders, ValidValuesSentences) {
+  testsupport::ScopedColors colors(false);
   struct Case {
     std::string got;
     const char* want;
@@ -27,6 +29,12 @@ TEST(Builders, ValidValuesSentences) {
       {BuildDesc("\n    ", "name", "The name."), "\n    \"name\": The name."},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST(Builders, TheKeyIsInTheEntityColour) {
+  testsupport::ScopedColors colors(true);
+  EXPECT_EQ(ValidValuesForKey("mode", {"on"}), "Valid values for \x1b[1;36m\"mode\"\x1b[0m are \"on\".");
+  EXPECT_EQ(ValidValuesString("", {"on"}), "Valid values: \"on\".");
 }
 
 TEST(Builders, UseTheLocalesWordsAndPunctuation) {

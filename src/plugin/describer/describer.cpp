@@ -3,7 +3,7 @@
 #include "plugin/constant/builders.hpp"
 #include "plugin/constant/names.hpp"
 #include "plugin/i18n/i18n.hpp"
-#include "plugin/utils/colors_pending.hpp"
+#include "sdk/skyvar/terminal/color.hpp"
 
 namespace quarn::describer {
 namespace {
@@ -85,8 +85,8 @@ std::string BaseDescriberV2::GetDescription(const std::string& leadingLine, cons
 }
 
 std::string JsonStrUsage(const std::string& line1, const std::string& command) {
-  std::string help = quarn::pending::CommandColor("${COMMAND_NAME} " + constant::QUARN_NAMESPACE + " help " +
-                                                  command + " -t [type]");
+  std::string help = sdk::terminal::CommandColor("${COMMAND_NAME} " + constant::QUARN_NAMESPACE + " help " +
+                                                 command + " -t [type]");
   return line1 + constant::FLAG_PREFIX + " " +
          i18n::T("Enter '{{.COMMAND}}' for details JSON data format.", {{"COMMAND", help}});
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "plugin/constant/names.hpp"
+#include "tests/support/scoped_colors.hpp"
 
 namespace quarn::describer {
 namespace {
@@ -10,9 +11,9 @@ namespace {
 const std::string P = constant::JSON_DESC_PREFIX;  // line break + 19 blanks
 const std::string Q = P + "    ";                  // field lines
 const std::string Q2 = Q + "    ";                 // sub-fields and group fields
-const std::string Q3 = Q2 + "    ";
 
 TEST(Describer, LayoutOfFieldsGroupsAndSample) {
+  testsupport::ScopedColors colors(false);
   BaseDescriberV2 d;
   d.Fields = {
       {.Name = "mode", .Required = true, .Description = "The mode.", .Choices = {"on", "off"}},
@@ -47,10 +48,10 @@ TEST(Describer, LayoutOfFieldsGroupsAndSample) {
       ("\n" + P + "For type B:") +
       ("\n" + P + "Sample JSON data:" + P + P + "{" + P + R"(    "mode": "on")" + P + "}" + P);
   EXPECT_EQ(d.GetDescription("Lead.", P), want);
-  (void)Q3;
 }
 
 TEST(Describer, MissingPiecesAreLeftOut) {
+  testsupport::ScopedColors colors(false);
   EXPECT_EQ(BaseDescriberV2{}.GetDescription("Only the lead.", P), "Only the lead.");
 
   BaseDescriberV2 d;

@@ -3,7 +3,7 @@
 #include "plugin/constant/builders.hpp"
 #include "plugin/constant/names.hpp"
 #include "plugin/i18n/i18n.hpp"
-#include "plugin/utils/colors_pending.hpp"
+#include "sdk/skyvar/terminal/color.hpp"
 
 namespace quarn::errors {
 namespace {
@@ -15,9 +15,9 @@ std::string UsageText(const std::string& message) {
 }
 
 std::string NotValidSentence(std::string_view value, std::string_view target) {
-  return i18n::T("The value \"{{.Value}}\" is not valid for \"{{.Target}}\".",
-                 {{"Value", quarn::pending::EntityNameColor(std::string(value))},
-                  {"Target", quarn::pending::EntityNameColor(std::string(target))}});
+  return i18n::T(
+      "The value \"{{.Value}}\" is not valid for \"{{.Target}}\".",
+      {{"Value", sdk::terminal::EntityNameColor(value)}, {"Target", sdk::terminal::EntityNameColor(target)}});
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ InvalidUsageError::InvalidUsageError(std::string message)
 
 InvalidUsageError InputMissing(std::string_view input) {
   return InvalidUsageError(
-      i18n::T("'{{.Input}}' is required.", {{"Input", quarn::pending::EntityNameColor(std::string(input))}}));
+      i18n::T("'{{.Input}}' is required.", {{"Input", sdk::terminal::EntityNameColor(input)}}));
 }
 
 InvalidUsageError InvalidString(std::string_view value, std::string_view target,

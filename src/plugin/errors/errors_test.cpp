@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/scoped_colors.hpp"
+
 namespace quarn::errors {
 namespace {
 
 TEST(UsageErrors, Texts) {
+  testsupport::ScopedColors colors(false);
   struct Case {
     InvalidUsageError error;
     const char* want;
@@ -21,6 +24,17 @@ TEST(UsageErrors, Texts) {
   };
   for (const auto& c : cases) EXPECT_STREQ(c.error.what(), c.want);
   EXPECT_EQ(InvalidParameter("Bad port.").Message(), "Invalid parameter. Bad port.");
+}
+
+TEST(UsageErrors, NamesInTheEntityColour) {
+  testsupport::ScopedColors colors(true);
+  const std::string c = "\x1b[1;36m", e = "\x1b[0m";
+  EXPECT_EQ(std::string(InvalidString("x", "mode", {"on"}).what()),
+            "Incorrect Usage. The value \"" + c + "x" + e + "\" is not valid for \"" + c + "mode" + e +
+                "\". Valid values for " + c + "\"mode\"" + e + " are \"on\".");
+  EXPECT_EQ(std::string(InputMissing("--name").what()),
+            "Incorrect Usage. '" + c + "--name" + e + "' is required.");
+  EXPECT_EQ(std::string(InvalidParameter("--name").what()), "Incorrect Usage. Invalid parameter. --name");
 }
 
 TEST(UsageErrors, KindsAreTypes) {
