@@ -8,6 +8,8 @@
 #include <stdexcept>
 
 #include "plugin/i18n/resources/resources.hpp"
+#include "sdk/abort.hpp"
+#include "sdk/skyvar/configuration/core_config/repository.hpp"
 
 namespace quarn::i18n {
 namespace {
@@ -98,6 +100,22 @@ void loadFromAsset(std::string_view locale, support::Catalog& catalog) {
 
 support::TranslateFunc initWithLocale(std::string_view locale) {
   return support::MakeTranslateFunc(LoadedCatalog(locale));
+}
+
+support::TranslateFunc Init(const sdk::core_config::Repository& config, detection::Detector& detector) {
+  return initWithLocale(ChooseLocale(config.Locale(), detector));
+}
+
+void Setup() {
+  // This read only looks for the locale; the plug-in context reports
+  // configuration failures later through its own repository.
+  auto config = sdk::core_config::NewCoreConfig([](const std::exception&) {});
+  detection::JibberJabberDetector detector;
+  try {
+    SetT(Init(*config, detector));
+  } catch (const std::exception& e) {
+    throw sdk::Abort(std::string("Could not load the plug-in's translations: ") + e.what());
+  }
 }
 
 const support::TranslateFunc& CurrentT() {

@@ -18,6 +18,11 @@
 // translation yet); catalog_consistency_test checks this by reading the
 // sources. An id that is kept in a table and translated later is marked where
 // it is written with N("..."), so that check finds it too.
+namespace sdk::core_config {
+class ReadWriter;
+using Repository = ReadWriter;
+}  // namespace sdk::core_config
+
 namespace quarn::i18n {
 
 /// The locales of the built-in catalogs, in this order.
@@ -40,10 +45,14 @@ const support::TranslateFunc& CurrentT();
 /// anything reads T from another thread.
 void SetT(support::TranslateFunc t);
 
-/// Start-up step: chooses the locale from the host configuration's locale
-/// (read through a repository that ignores configuration failures) and the
-/// operating system's, and sets T to that locale's translate function.
+/// Start-up step: sets T to Init of a repository over the host's
+/// configuration files that ignores their failures (a file that cannot be read
+/// leaves the locale to the system) and of the system's locale detector.
+/// Throws sdk::Abort when the built-in catalog cannot be loaded.
 void Setup();
+
+/// The translate function of ChooseLocale(the configuration's Locale, detector).
+support::TranslateFunc Init(const sdk::core_config::Repository& config, detection::Detector& detector);
 
 /// The locale whose catalog the plug-in uses: the host locale when it names a
 /// built-in catalog exactly; otherwise the first of supportedLocale and

@@ -5,7 +5,11 @@
 #include "plugin/i18n/detection/detection.hpp"
 #include "plugin/i18n/i18n_testing.hpp"
 #include "plugin/i18n/resources/resources.hpp"
+#include "sdk/common/file_helpers/file_helpers.hpp"
+#include "sdk/skyvar/configuration/config_helpers/config_helpers.hpp"
+#include "sdk/skyvar/configuration/core_config/repository.hpp"
 #include "tests/support/scoped_env.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace quarn::i18n {
 namespace {
@@ -69,6 +73,54 @@ TEST(PluginLocale, MatchingHelpers) {
   EXPECT_EQ(defaultLocaleForLang("zh"), "zh_Hans");
   EXPECT_EQ(defaultLocaleForLang("zho"), "");
   EXPECT_EQ(defaultLocaleForLang(""), "");
+}
+
+// en_US is the one catalog with its own wording of this id, which tells it
+// apart from the others while their translations are still English.
+const std::string kDelete = "Deleting certificate '{{.CertID}}' for DNS domain '{{.DomainID}}' ...";
+bool IsEnglish(const support::TranslateFunc& t) {
+  return t(kDelete, {}).find(" in DNS") != std::string::npos;
+}
+
+TEST(PluginLocale, InitReadsTheHostLocaleAndIgnoresADamagedFile) {
+  struct Case {
+    const char* hostFile;  // nullptr: no file
+    const char* systemLocale;
+    bool english;
+  } cases[] = {
+      {R"({"Locale": "fr_FR"})", "en-US", false},
+      {R"({"Locale": ""})", "en-US", true},
+      {R"({"Locale": ""})", "ja-JP", false},
+      {R"({"Locale": "en_GB"})", "ja-JP", true},
+      {nullptr, "ko-KR", false},
+      {"{not json", "en-US", true},
+  };
+  for (const auto& c : cases) {
+    testsupport::TempDir dir;
+    std::string host = dir / "config.json";
+    if (c.hostFile != nullptr) sdk::file_helpers::WriteFileAtomic(host, c.hostFile, 0600);
+    auto config =
+        sdk::core_config::NewCoreConfigFromPath(dir / "cf.json", host, [](const std::exception&) {});
+    FakeDetector detector(c.systemLocale, std::string(c.systemLocale).substr(0, 2));
+    EXPECT_EQ(IsEnglish(Init(*config, detector)), c.english) << (c.hostFile ? c.hostFile : "no file");
+    // Only read: a damaged file is left as it is.
+    if (c.hostFile != nullptr) {
+      EXPECT_EQ(sdk::file_helpers::ReadFile(host), c.hostFile);
+    }
+  }
+}
+
+TEST(PluginLocale, SetupUsesTheHostConfigurationDirectory) {
+  testsupport::TempDir home;
+  testsupport::ScopedEnv env;
+  env.Set("ORVANECLOUD_HOME", home.path());
+  env.Set("LC_ALL", "en_US.UTF-8");
+  ScopedT restore(CurrentT());
+  i18n::Setup();
+  EXPECT_TRUE(IsEnglish(CurrentT()));
+  sdk::file_helpers::WriteFileAtomic(sdk::config_helpers::ConfigFilePath(), R"({"Locale": "it_IT"})", 0600);
+  i18n::Setup();
+  EXPECT_FALSE(IsEnglish(CurrentT()));
 }
 
 TEST(PluginCatalogs, TranslateFillsFieldsPerLocale) {
