@@ -7,6 +7,11 @@
 #include "plugin/i18n/detection/detection.hpp"
 #include "support/translate.hpp"
 
+namespace sdk::core_config {
+class ReadWriter;
+using Repository = ReadWriter;
+}  // namespace sdk::core_config
+
 // The plug-in's message catalogs and its translate function.
 //
 // Every user-visible text of the plug-in is a catalog id passed to T: the
@@ -17,12 +22,10 @@
 // fields in all ten catalogs (the English text where a locale has no
 // translation yet); catalog_consistency_test checks this by reading the
 // sources. An id that is kept in a table and translated later is marked where
-// it is written with N("..."), so that check finds it too.
-namespace sdk::core_config {
-class ReadWriter;
-using Repository = ReadWriter;
-}  // namespace sdk::core_config
-
+// it is written with N("..."), so that check finds it too. The fragment
+// special_entries.json holds entries whose wording the catalogs fix for
+// commands: the en_US wordings that differ from their ids, and ids every
+// locale maps to themselves.
 namespace quarn::i18n {
 
 /// The locales of the built-in catalogs, in this order.
