@@ -3,17 +3,24 @@
 #include <cstdio>
 #include <exception>
 
+#include "plugin/constant/tables.hpp"
+#include "plugin/i18n/i18n.hpp"
 #include "sdk/abort.hpp"
 #include "sdk/i18n/i18n.hpp"
+#include "sdk/skyvar/http/curl_transport.hpp"
 
 int main(int argc, char** argv) {
   (void)argc;
   (void)argv;
+  // libcurl's global state, before any thread exists.
+  sdk::http::GlobalInit();
   try {
     // 1. The runtime's catalog (English until the host's locale is known).
     sdk::i18n::Init();
     // 2. The plug-in's locale and catalog.
+    quarn::i18n::Setup();
     // 3. The label and choice tables, built through the plug-in's translate function.
+    quarn::constant::Setup();
     // 4. Command registration, in the fixed package order.
     // 5. The help templates.
     // 6. The runtime's start operation.

@@ -85,7 +85,7 @@ inline const std::string LD_CREATE_JSON = R"(
         },
         {
             "target": "ip_range",
-            "value": "192.0.2.0/24"
+            "value": "2.2.2.0/24"
         }
     ]
 }
