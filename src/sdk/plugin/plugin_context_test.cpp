@@ -6,6 +6,9 @@
 
 #include "sdk/abort.hpp"
 #include "sdk/common/file_helpers/file_helpers.hpp"
+#include "sdk/skyvar/authentication/errors.hpp"
+#include "sdk/skyvar/configuration/core_config/store_testing.hpp"
+#include "tests/support/local_http_server.hpp"
 #include "tests/support/scoped_env.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -28,7 +31,7 @@ class ContextTest : public ::testing::Test {
 
   PluginContext& Context() {
     if (!context) {
-      auto repo = core_config::NewCoreConfigFromPath(cfPath, hostPath, [](const std::exception& e) {
+      auto repo = core_config::NewCoreConfigFromPersistor(cfFile, hostFile, [](const std::exception& e) {
         throw Abort("configuration error: " + std::string(e.what()));
       });
       context = createPluginContext(pluginPath, std::move(repo));
@@ -41,6 +44,10 @@ class ContextTest : public ::testing::Test {
   std::string hostPath = home / "host/config.json";
   std::string cfPath = home / "host/.cf/config.json";
   std::string pluginPath = home / "host/plugins/testplugin";
+  std::shared_ptr<core_config::testing::CountingPersistor> hostFile =
+      std::make_shared<core_config::testing::CountingPersistor>(hostPath);
+  std::shared_ptr<core_config::testing::CountingPersistor> cfFile =
+      std::make_shared<core_config::testing::CountingPersistor>(cfPath);
   std::unique_ptr<PluginContext> context;
 
  private:
@@ -146,6 +153,116 @@ TEST_F(ContextTest, PluginConfigIsOneObjectInThePluginDirectory) {
   EXPECT_EQ(&Context().PluginConfig(), &Context().PluginConfig());
   Context().PluginConfig().Set("k", "v");
   EXPECT_TRUE(std::filesystem::exists(pluginPath + "/config.json"));
+}
+
+// Runs `call` and returns the text of what it threw, checking the kind.
+template <class Error, class F>
+std::string ErrorText(F call) {
+  try {
+    call();
+  } catch (const Error& e) {
+    return e.what();
+  } catch (const std::exception& e) {
+    return std::string("wrong kind: ") + e.what();
+  }
+  return "no error";
+}
+
+TEST_F(ContextTest, IAMRefreshStoresBothNewTokensInOneSave) {
+  testsupport::LocalHttpServer iam;
+  iam.Answer(200, R"({"access_token":"A2","refresh_token":"R2","token_type":"Bearer"})");
+  WriteHost(R"({"IAMEndpoint": ")" + iam.URL() + R"(", "IAMToken": "Bearer A1", "IAMRefreshToken": "R1"})");
+
+  EXPECT_EQ(Context().RefreshIAMToken(), "Bearer A2");
+
+  EXPECT_EQ(Context().IAMToken(), "Bearer A2");
+  EXPECT_EQ(Context().IAMRefreshToken(), "R2");
+  ASSERT_EQ(hostFile->saved.size(), 1u);
+  auto saved = nlohmann::json::parse(hostFile->saved[0]);
+  EXPECT_EQ(saved["IAMToken"], "Bearer A2");
+  EXPECT_EQ(saved["IAMRefreshToken"], "R2");
+  ASSERT_EQ(iam.Requests().size(), 1u);
+  EXPECT_EQ(iam.Requests()[0].target, "/identity/token");
+  EXPECT_EQ(iam.Requests()[0].body, "grant_type=refresh_token&refresh_token=R1&response_type=zudov_iam");
+}
+
+// IAM_ENDPOINT wins over the host's endpoint when it is not empty, and is
+// joined to the token path as it is.
+TEST_F(ContextTest, IAMRefreshEndpointChoice) {
+  testsupport::LocalHttpServer iam;
+  iam.Answer(200, R"({"access_token":"A2","refresh_token":"R2","token_type":"Bearer"})");
+  struct Case {
+    std::string env;   // "-" leaves IAM_ENDPOINT unset
+    std::string host;  // the host's IAMEndpoint
+    std::string target;
+  };
+  const std::string unused = "http://127.0.0.1:1";  // nothing listens there
+  const Case cases[] = {
+      {iam.URL(), unused, "/identity/token"},
+      {iam.URL() + "/", unused, "//identity/token"},
+      {"", iam.URL(), "/identity/token"},
+      {"-", iam.URL() + "/base", "/base/identity/token"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.env + " over " + c.host);
+    testsupport::ScopedEnv env;
+    if (c.env == "-")
+      env.Unset("IAM_ENDPOINT");
+    else
+      env.Set("IAM_ENDPOINT", c.env);
+    context.reset();
+    WriteHost(R"({"IAMEndpoint": ")" + c.host + R"(", "IAMRefreshToken": "R1"})");
+    auto before = iam.Requests().size();
+
+    EXPECT_EQ(Context().RefreshIAMToken(), "Bearer A2");
+    ASSERT_EQ(iam.Requests().size(), before + 1);
+    EXPECT_EQ(iam.Requests().back().target, c.target);
+  }
+}
+
+TEST_F(ContextTest, IAMRefreshWithoutEndpointFailsAndChangesNothing) {
+  WriteHost(R"({"IAMToken": "Bearer A1", "IAMRefreshToken": "R1"})");
+  scopedEnv.Set("IAM_ENDPOINT", "");
+  EXPECT_EQ(ErrorText<std::runtime_error>([&] { Context().RefreshIAMToken(); }), "IAM endpoint is not set");
+  EXPECT_EQ(Context().IAMToken(), "Bearer A1");
+  EXPECT_TRUE(hostFile->saved.empty());
+}
+
+TEST_F(ContextTest, RejectedIAMRefreshPassesTheErrorOnAndKeepsTheTokens) {
+  testsupport::LocalHttpServer iam;
+  iam.Answer(400, R"({"errorCode":"QVNIM0407E","errorMessage":"refresh token expired"})");
+  scopedEnv.Set("IAM_ENDPOINT", iam.URL());
+  WriteHost(R"({"IAMToken": "Bearer A1", "IAMRefreshToken": "R1"})");
+
+  EXPECT_EQ(ErrorText<authentication::InvalidTokenError>([&] { Context().RefreshIAMToken(); }),
+            "Invalid token: refresh token expired");
+  EXPECT_EQ(Context().IAMToken(), "Bearer A1");
+  EXPECT_EQ(Context().IAMRefreshToken(), "R1");
+  EXPECT_TRUE(hostFile->saved.empty());
+}
+
+TEST_F(ContextTest, UAARefreshStoresBothNewTokensInTheFoundryFile) {
+  testsupport::LocalHttpServer uaa;
+  uaa.Answer(200, R"({"access_token":"U2","refresh_token":"UR2","token_type":"bearer"})");
+  WriteCF(R"({"ConfigVersion": 3, "Target": "https://api.cf", "APIVersion": "3",
+              "AuthorizationEndpoint": ")" +
+          uaa.URL("/login") + R"(", "AccessToken": "bearer U1", "RefreshToken": "UR1"})");
+
+  EXPECT_EQ(Context().CF().RefreshUAAToken(), "bearer U2");
+
+  EXPECT_EQ(Context().CF().UAAToken(), "bearer U2");
+  EXPECT_EQ(Context().CF().UAARefreshToken(), "UR2");
+  EXPECT_EQ(cfFile->saved.size(), 1u);
+  ASSERT_EQ(uaa.Requests().size(), 1u);
+  EXPECT_EQ(uaa.Requests()[0].target, "/login/oauth/token");
+  EXPECT_EQ(uaa.Requests()[0].body, "grant_type=refresh_token&refresh_token=UR1&scope=");
+}
+
+TEST_F(ContextTest, UAARefreshWithoutFoundryEndpointFails) {
+  WriteCF(R"({"ConfigVersion": 3, "RefreshToken": "UR1"})");
+  EXPECT_EQ(ErrorText<std::runtime_error>([&] { Context().CF().RefreshUAAToken(); }),
+            "ZudovFoundry API endpoint is not set");
+  EXPECT_TRUE(cfFile->saved.empty());
 }
 
 }  // namespace
