@@ -1,0 +1,65 @@
+#include "tests/support/e2e_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+    lines.push_back(text.substr(start, nl - start));
+  return lines;
+}
+
+using E2EFixture = E2ETest;
+
+TEST_F(E2EFixture, RunsGetACleanEnvironmentPointingAtTheFakeAndTheTemporaryHome) {
+  const std::string base = fake_.BaseUrl();
+  ProcessResult r = RunProgram("/usr/bin/env", {});
+  EXPECT_EQ(Lines(r.out), (std::vector<std::string>{
+                              "HOME=" + home_.path(),
+                              "IAM_ENDPOINT=" + base,
+                              "ORVANECLOUD_HOME=" + home_.path(),
+                              "QUARN_API_ENDPOINT=" + base,
+                              "QUARN_CATALOG_ENDPOINT=" + base,
+                              "QUARN_RC_ENDPOINT=" + base,
+                              "PATH=" + std::string(std::getenv("PATH")),
+                          }));
+
+  r = RunProgram("/usr/bin/env", {},
+                 RunOptions()
+                     .Env("LANG", "fr_FR.UTF-8")
+                     .Env("QUARN_API_ENDPOINT", "")
+                     .Unset("IAM_ENDPOINT")
+                     .Unset("HOME"));
+  auto lines = Lines(r.out);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "LANG=fr_FR.UTF-8"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "QUARN_API_ENDPOINT="), 1) << "present but empty";
+  for (const auto& line : lines) {
+    EXPECT_NE(line.rfind("IAM_ENDPOINT=", 0), 0u);
+    EXPECT_NE(line.rfind("HOME=", 0), 0u);
+  }
+}
+
+TEST_F(E2EFixture, HomeStartsWithTheDefaultHostConfigurationWhoseIamEndpointIsTheFake) {
+  auto config = nlohmann::ordered_json::parse(home_.ReadFile(home_.ConfigFilePath()));
+  EXPECT_EQ(config, DefaultHostConfig().json());
+  EXPECT_EQ(config["IAMEndpoint"], fake_.BaseUrl());
+}
+
+TEST_F(E2EFixture, StandardInputReachesTheProgram) {
+  ProcessResult r = RunProgram("/bin/cat", {}, RunOptions().Stdin("typed answer\n"));
+  EXPECT_EQ(r.out, "typed answer\n");
+}
+
+TEST_F(E2EFixture, TheRealBinaryRunsWithoutArguments) {
+  ProcessResult r = Run({});
+  EXPECT_EQ(r.exit_status, 0) << r;
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_TRUE(fake_.Requests().empty());
+}
+
+}  // namespace
+}  // namespace testsupport
