@@ -177,11 +177,20 @@ TEST(FakeService, HoldsThirtyRequestsInFlightAtOnce) {
   constexpr int kRequests = 30;
   ArrivalLatch latch(kRequests);
   fake.On("GET", "/slow").Times(kRequests).RespondWith([&](const RecordedRequest&) {
-    return latch.ArriveAndWait() ? Response::Text("together") : Response::Text("alone", 504);
+    return latch.ArriveAndWait(std::chrono::seconds(5)) ? Response::Text("together")
+                                                        : Response::Text("alone", 504);
   });
   std::vector<HttpReply> replies(kRequests);
   std::vector<std::thread> threads;
-  for (int i = 0; i < kRequests; ++i) threads.emplace_back([&, i] { replies[i] = Get(fake, "/slow"); });
+  for (int i = 0; i < kRequests; ++i) {
+    threads.emplace_back([&, i] {
+      try {
+        replies[i] = Get(fake, "/slow");
+      } catch (const std::exception& e) {
+        replies[i].body = e.what();
+      }
+    });
+  }
   // While held, a request is recorded but not yet answered.
   ASSERT_TRUE(latch.WaitForArrivals(1));
   for (auto& t : threads) t.join();

@@ -25,6 +25,8 @@ HttpReply SendHttp(const HttpRequestSpec& spec) {
   HttpReply reply;
   curl_easy_setopt(h, CURLOPT_URL, spec.url.c_str());
   curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
+  // A proxy from the environment must never see test traffic.
+  curl_easy_setopt(h, CURLOPT_PROXY, "");
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_TIMEOUT, 30L);
   curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, spec.method.c_str());
