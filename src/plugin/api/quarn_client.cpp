@@ -1,0 +1,77 @@
+#include "plugin/api/quarn_client.hpp"
+
+#include "sdk/skyvar/http/trace_logging_transport.hpp"
+
+namespace quarn::api {
+
+QuarnClient::QuarnClient(sdk::plugin::PluginContext& pc)
+    : client(sdk::http::NewTraceLoggingTransport()),
+      pc(pc),
+      endpoints(EnvironmentEndpoints(pc.APIEndpoint())) {
+  setAuthorization(pc.IAMToken());
+  quarnEndpoint = endpoints.quarn;
+  rcEndpoint = endpoints.rc;
+  catalogEndpoint = endpoints.catalog;
+}
+
+void QuarnClient::SetQuarnEndpoint(std::string_view serviceName) {
+  quarnEndpoint = QuarnEndpointFor(endpoints, serviceName, quarnEndpoint);
+}
+
+std::string QuarnClient::getURL(std::string_view path) const {
+  if (path.starts_with("/v1") || path.starts_with("/v2")) return quarnEndpoint + std::string(path);
+  return quarnEndpoint + "/v1" + std::string(path);
+}
+
+sdk::http::Response QuarnClient::do_(sdk::rest::Request& request) {
+  return send([&] { return client.Do(request); });
+}
+
+void QuarnClient::delete_(std::string_view path) {
+  auto request = sdk::rest::DeleteRequest(getURL(path));
+  do_(request);
+}
+
+sdk::http::Response QuarnClient::send(const std::function<sdk::http::Response()>& attempt) {
+  // Read before the send, so it belongs to the header set the send may use.
+  std::uint64_t seen = refreshAttempts.load(std::memory_order_acquire);
+  try {
+    return attempt();
+  } catch (const sdk::rest::ErrorResponse& e) {
+    if (e.StatusCode != 401) throw;
+  }
+  refreshToken(seen);
+  // The request object is built again, with the same bytes; the default
+  // headers are added to each send, so this one carries the new token.
+  return attempt();
+}
+
+void QuarnClient::refreshToken(std::uint64_t seenAttempts) {
+  std::lock_guard lock(refreshMu);
+  if (refreshAttempts.load(std::memory_order_relaxed) != seenAttempts) {
+    // Another task refreshed after this send began: use its outcome.
+    if (lastRefreshError) std::rethrow_exception(lastRefreshError);
+    return;
+  }
+  try {
+    setAuthorization(pc.RefreshIAMToken());
+    lastRefreshError = nullptr;
+  } catch (...) {
+    lastRefreshError = std::current_exception();
+  }
+  refreshAttempts.fetch_add(1, std::memory_order_release);
+  if (lastRefreshError) std::rethrow_exception(lastRefreshError);
+}
+
+void QuarnClient::setAuthorization(const std::string& token) {
+  sdk::http::Header header;
+  header.Set("Authorization", token);
+  header.Set("X-AUTH-USER-TOKEN", token);
+  client.SetDefaultHeader(std::move(header));
+}
+
+std::unique_ptr<QuarnClient> NewQuarnClient(sdk::plugin::PluginContext& pc) {
+  return std::make_unique<QuarnClient>(pc);
+}
+
+}  // namespace quarn::api

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "plugin/api/endpoints.hpp"
+#include "sdk/common/rest/client.hpp"
+#include "sdk/common/rest/request.hpp"
+#include "sdk/plugin/plugin_context.hpp"
+#include "sdk/skyvar/http/message.hpp"
+
+// The one client of a run through which the plug-in talks to the service, the
+// resource controller and the resource catalog. Operations throw what the
+// REST layer throws (transport errors, sdk::rest::ErrorResponse, decoding
+// errors) or the token refresh's error, unchanged; the service's envelope is
+// never read here.
+namespace quarn::api {
+
+/// The service client: its endpoints, the REST client with the two
+/// authorization headers as default headers, and the one token refresh on an
+/// authorization failure. Safe to use from the tasks of one operation at once.
+class QuarnClient {
+ public:
+  /// A client over the traced default transport, authorized with the
+  /// context's IAM token, with the endpoints of the host's environment.
+  explicit QuarnClient(sdk::plugin::PluginContext& pc);
+  QuarnClient(const QuarnClient&) = delete;
+  QuarnClient& operator=(const QuarnClient&) = delete;
+
+  /// Chooses the service API base for an instance whose CRN names `serviceName`.
+  void SetQuarnEndpoint(std::string_view serviceName);
+
+  const std::string& QuarnEndpoint() const { return quarnEndpoint; }
+  const std::string& RCEndpoint() const { return rcEndpoint; }
+  const std::string& CatalogEndpoint() const { return catalogEndpoint; }
+
+  /// The URL of a service path: appended to the service base as it is when it
+  /// starts with "/v1" or "/v2", else after "/v1".
+  std::string getURL(std::string_view path) const;
+
+  /// Sends the request; on a 401 refreshes the token once and sends the same
+  /// request again. Returns the answer of the last send.
+  sdk::http::Response do_(sdk::rest::Request& request);
+  /// As above, the answer put into `result` (an output stream receives the raw
+  /// body, anything else is decoded from the JSON body).
+  template <class T>
+  sdk::http::Response do_(sdk::rest::Request& request, T& result) {
+    return send([&] { return client.Do(request, result); });
+  }
+
+  /// GET of a service path into `result`.
+  template <class T>
+  void get(std::string_view path, T& result) {
+    auto request = sdk::rest::GetRequest(getURL(path));
+    do_(request, result);
+  }
+  /// POST of a text body, sent unchanged.
+  template <class T>
+  void post(std::string_view path, std::string body, T& result) {
+    auto request = sdk::rest::PostRequest(getURL(path)).Body(std::move(body));
+    do_(request, result);
+  }
+  /// PUT of a text body, sent unchanged.
+  template <class T>
+  void put(std::string_view path, std::string body, T& result) {
+    auto request = sdk::rest::PutRequest(getURL(path)).Body(std::move(body));
+    do_(request, result);
+  }
+  /// PATCH: a text body goes unchanged, any other value as JSON.
+  template <class B, class T>
+  void patch(std::string_view path, B body, T& result) {
+    auto request = sdk::rest::PatchRequest(getURL(path)).Body(std::move(body));
+    do_(request, result);
+  }
+  /// DELETE; any 2xx answer is success, its body is not read.
+  void delete_(std::string_view path);
+
+ private:
+  // Sends once, and on a 401 again after the token refresh.
+  sdk::http::Response send(const std::function<sdk::http::Response()>& attempt);
+  // Replaces the token unless another task did so since `seenAttempts` was
+  // read; throws that refresh's error when it failed.
+  void refreshToken(std::uint64_t seenAttempts);
+  void setAuthorization(const std::string& token);
+
+  sdk::rest::Client client;
+  sdk::plugin::PluginContext& pc;
+  Endpoints endpoints;
+  std::string quarnEndpoint;
+  std::string rcEndpoint;
+  std::string catalogEndpoint;
+
+  // Refresh attempts so far, counted once the new header set is in place; a
+  // send remembers the count it started under, so a task whose 401 came from
+  // a token already replaced does not refresh again.
+  std::atomic<std::uint64_t> refreshAttempts{0};
+  std::mutex refreshMu;
+  std::exception_ptr lastRefreshError;  // guarded by refreshMu
+};
+
+/// The client of a run.
+std::unique_ptr<QuarnClient> NewQuarnClient(sdk::plugin::PluginContext& pc);
+
+}  // namespace quarn::api
