@@ -1,0 +1,239 @@
+#include "plugin/api/quarn_client.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "plugin/api/api_testing.hpp"
+#include "sdk/skyvar/http/message.hpp"
+#include "support/parallel.hpp"
+#include "tests/support/arrival_latch.hpp"
+#include "tests/support/iam_service.hpp"
+
+namespace quarn::api {
+namespace {
+
+using testsupport::Response;
+
+constexpr char kCRN[] = "crn:v1:skyvar:public:quarnline-svcs:global:a/8d2f6c41:9b1e2f30::";
+// A zone's operation path, and the path the service sees.
+const std::string kZone = std::string("/") + kCRN + "/zones/z1";
+const std::string kZonePath = "/v1" + kZone;
+
+class QuarnClientTest : public testing::ClientFixture {
+ protected:
+  // The record a request is decoded into.
+  using Answer = nlohmann::json;
+};
+
+TEST_F(QuarnClientTest, URLRulePutsV1BeforeUnversionedPaths) {
+  struct Case {
+    std::string path, want;
+  };
+  const std::string base = fake.BaseUrl();
+  const Case cases[] = {
+      {kZone, base + "/v1/" + kCRN + "/zones/z1"},
+      {std::string("/v2/") + kCRN + "/zones/z1/overview", base + "/v2/" + kCRN + "/zones/z1/overview"},
+      {"/v1/x", base + "/v1/x"},
+      {"/v1abc", base + "/v1abc"},
+      {"/v2", base + "/v2"},
+      {"/v3/x", base + "/v1/v3/x"},
+      {"/V1/x", base + "/v1/V1/x"},
+      {"/logpull/x", base + "/v1/logpull/x"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Client().getURL(c.path), c.want) << c.path;
+}
+
+TEST_F(QuarnClientTest, TakesTheEnvironmentFromTheHostEndpoint) {
+  env.Unset("QUARN_API_ENDPOINT");
+  env.Unset("QUARN_RC_ENDPOINT");
+  host.APIEndpoint("https://test.cloud.orvane.com");
+  Client().SetQuarnEndpoint("quarnline-svcs-dev");
+
+  EXPECT_EQ(Client().QuarnEndpoint(), DEVELOPMENT_QUARN_ENDPOINT);
+  EXPECT_EQ(Client().RCEndpoint(), STAGING_RC_ENDPOINT);
+  EXPECT_EQ(Client().CatalogEndpoint(), fake.BaseUrl() + "/api/v1");
+}
+
+// Each kind of body must reach the service twice byte for byte: once with
+// the stored token, once with the refreshed one in both headers.
+TEST_F(QuarnClientTest, Resends401OnceWithTheRefreshedTokenAndTheSameBody) {
+  testsupport::IamTokenEndpoint iam(fake, testsupport::kInitialRefreshToken, 3);
+  iam.RejectStaleTokens();
+  fake.On("POST", kZonePath).Times(3).RespondJson({{"success", true}});
+
+  struct Case {
+    const char* name;
+    std::function<void(QuarnClient&, Answer&)> call;
+  };
+  const Case cases[] = {
+      {"text body", [](QuarnClient& c, Answer& a) { c.post(kZone, "{\"a\": 1}", a); }},
+      {"JSON value",
+       [](QuarnClient& c, Answer& a) {
+         auto request =
+             sdk::rest::PostRequest(c.getURL(kZone)).Body(std::map<std::string, bool>{{"paused", true}});
+         c.do_(request, a);
+       }},
+      {"multipart upload",
+       [](QuarnClient& c, Answer& a) {
+         auto request =
+             sdk::rest::PostRequest(c.getURL(kZone))
+                 .File("file", {"zone.txt", std::make_shared<std::istringstream>("a IN A 1.2.3.4\n"), ""});
+         c.do_(request, a);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A fresh run each time, starting from the stored token.
+    client.reset();
+    host.IAMRefreshToken(iam.refresh_token());
+    std::string stale = host.json()["IAMToken"];
+    size_t before = fake.Requests("POST", kZonePath).size();
+    Answer answer;
+
+    c.call(Client(), answer);
+
+    EXPECT_EQ(answer, (Answer{{"success", true}}));
+    auto sent = fake.Requests("POST", kZonePath);
+    ASSERT_EQ(sent.size(), before + 2);
+    const auto& first = sent[before];
+    const auto& second = sent[before + 1];
+    EXPECT_EQ(first.status, 401);
+    EXPECT_EQ(first.Header("Authorization"), stale);
+    EXPECT_EQ(first.Header("X-AUTH-USER-TOKEN"), stale);
+    EXPECT_EQ(second.Header("Authorization"), iam.token());
+    EXPECT_EQ(second.Header("X-AUTH-USER-TOKEN"), iam.token());
+    EXPECT_EQ(second.status, 200);
+    EXPECT_EQ(second.Header("Content-Type"), first.Header("Content-Type"));
+    EXPECT_EQ(second.body, first.body);
+    ASSERT_EQ(second.parts.size(), first.parts.size());
+    for (size_t i = 0; i < first.parts.size(); ++i)
+      EXPECT_EQ(second.parts[i].content, first.parts[i].content);
+    // The host keeps the new token for later runs.
+    EXPECT_EQ(context->IAMToken(), iam.token());
+  }
+}
+
+TEST_F(QuarnClientTest, LaterRequestsCarryTheRefreshedToken) {
+  testsupport::IamTokenEndpoint iam(fake, testsupport::kInitialRefreshToken, 1);
+  iam.RejectStaleTokens();
+  fake.On("GET", kZonePath).Times(2).RespondJson({{"n", 1}});
+  fake.On("DELETE", kZonePath).Respond(204);
+  Answer answer;
+
+  Client().get(kZone, answer);
+  Client().get(kZone, answer);
+  Client().delete_(kZone);
+
+  EXPECT_EQ(iam.refreshes(), 1);
+  EXPECT_EQ(fake.Requests("GET", kZonePath).size(), 3u);
+  ASSERT_EQ(fake.Requests("DELETE", kZonePath).size(), 1u);
+  EXPECT_EQ(fake.Requests("DELETE", kZonePath)[0].Header("X-AUTH-USER-TOKEN"), iam.token());
+}
+
+TEST_F(QuarnClientTest, ASecond401IsTheErrorWithoutAnotherRefresh) {
+  testsupport::IamTokenEndpoint iam(fake, testsupport::kInitialRefreshToken, 1);
+  fake.SetGuard([](const testsupport::RecordedRequest& r) -> std::optional<Response> {
+    if (r.path == testsupport::kIamTokenPath) return std::nullopt;
+    return Response::Text("still not allowed", 401);
+  });
+  Answer answer;
+
+  try {
+    Client().get(kZone, answer);
+    FAIL() << "no error";
+  } catch (const sdk::rest::ErrorResponse& e) {
+    EXPECT_EQ(e.StatusCode, 401);
+    EXPECT_EQ(e.Message, "still not allowed");
+  }
+  EXPECT_EQ(iam.refreshes(), 1);
+  EXPECT_EQ(fake.Requests("GET", kZonePath).size(), 2u);
+}
+
+TEST_F(QuarnClientTest, AFailedRefreshIsTheErrorInsteadOfThe401) {
+  env.Unset("IAM_ENDPOINT");
+  host.IAMEndpoint("");
+  fake.On("GET", kZonePath).Respond(401, "expired");
+  Answer answer;
+
+  try {
+    Client().get(kZone, answer);
+    FAIL() << "no error";
+  } catch (const sdk::rest::ErrorResponse& e) {
+    FAIL() << "the 401 was reported: " << e.what();
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "IAM endpoint is not set");
+  }
+  EXPECT_EQ(fake.Requests().size(), 1u);
+}
+
+TEST_F(QuarnClientTest, OtherFailuresAreNotResent) {
+  fake.On("PUT", kZonePath).Respond(403, R"({"success":false})");
+  Answer answer;
+
+  try {
+    Client().put(kZone, "{}", answer);
+    FAIL() << "no error";
+  } catch (const sdk::rest::ErrorResponse& e) {
+    EXPECT_EQ(e.StatusCode, 403);
+    EXPECT_EQ(e.Message, R"({"success":false})");
+  }
+  EXPECT_EQ(fake.Requests().size(), 1u);
+}
+
+// All thirty meet the 401 before any refresh is done: one refresh serves
+// them all, and every one is resent with its token.
+TEST_F(QuarnClientTest, ConcurrentRequestsWithAStaleTokenShareOneRefresh) {
+  constexpr int kRequests = 30;
+  testsupport::IamTokenEndpoint iam(fake, testsupport::kInitialRefreshToken, 1);
+  testsupport::ArrivalLatch stale(kRequests);
+  fake.SetGuard([&](const testsupport::RecordedRequest& r) -> std::optional<Response> {
+    if (r.path == testsupport::kIamTokenPath) return std::nullopt;
+    if (!iam.token().empty() && r.Header("Authorization") == iam.token()) return std::nullopt;
+    stale.ArriveAndWait();
+    return Response::Text("expired", 401);
+  });
+  fake.On("GET", kZonePath).Times(kRequests).RespondJson({{"ok", true}});
+  Client();
+
+  std::vector<Answer> answers(kRequests);
+  support::Parallelize(kRequests, [&](size_t i) { client->get(kZone, answers[i]); });
+
+  EXPECT_EQ(stale.arrived(), kRequests);
+  EXPECT_EQ(iam.refreshes(), 1);
+  for (const auto& a : answers) EXPECT_EQ(a, (Answer{{"ok", true}}));
+}
+
+TEST_F(QuarnClientTest, GetIntoAStreamReceivesTheRawBody) {
+  fake.On("GET", kZonePath + "/dns_records_bulk").Respond(Response::Text("a 300 IN A 1.2.3.4\n", 200));
+  std::ostringstream out;
+
+  Client().get(kZone + "/dns_records_bulk", out);
+
+  EXPECT_EQ(out.str(), "a 300 IN A 1.2.3.4\n");
+}
+
+TEST_F(QuarnClientTest, DeleteSucceedsOnAny2xxWithOrWithoutABody) {
+  fake.On("DELETE", kZonePath).Respond(204);
+  fake.On("DELETE", kZonePath).Respond(200, "not even JSON");
+
+  EXPECT_NO_THROW(Client().delete_(kZone));
+  EXPECT_NO_THROW(Client().delete_(kZone));
+}
+
+TEST_F(QuarnClientTest, PatchSendsTextUnchangedAndOtherValuesAsJSON) {
+  fake.On("PATCH", kZonePath).Times(2).RespondJson({{"ok", true}});
+  Answer answer;
+
+  Client().patch(kZone, std::string("{ \"value\" : \"on\" }"), answer);
+  Client().patch(kZone, std::map<std::string, std::string>{{"value", "a<b"}}, answer);
+
+  auto sent = fake.Requests("PATCH", kZonePath);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].body, "{ \"value\" : \"on\" }");
+  EXPECT_EQ(sent[1].body, R"({"value":"a\u003cb"})");
+}
+
+}  // namespace
+}  // namespace quarn::api
