@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "plugin/api/endpoints.hpp"
 #include "sdk/common/rest/client.hpp"

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "plugin/api/api_testing.hpp"
+#include "plugin/api/path.hpp"
 #include "sdk/skyvar/http/message.hpp"
 #include "support/parallel.hpp"
 #include "tests/support/arrival_latch.hpp"
@@ -203,6 +204,31 @@ TEST_F(QuarnClientTest, ConcurrentRequestsWithAStaleTokenShareOneRefresh) {
   EXPECT_EQ(stale.arrived(), kRequests);
   EXPECT_EQ(iam.refreshes(), 1);
   for (const auto& a : answers) EXPECT_EQ(a, (Answer{{"ok", true}}));
+}
+
+// An id reaches the service inside its own segment: neither the client nor
+// libcurl may fold "..", end the path at "?" or "#", or split it at "/".
+TEST_F(QuarnClientTest, IdsStayInTheirSegmentOnTheWire) {
+  struct Case {
+    std::string id, target;
+  };
+  const Case cases[] = {
+      {"..", kZonePath + "/dns_records/%2E%2E"},
+      {"../../other", kZonePath + "/dns_records/..%2F..%2Fother"},
+      {"r?page=2", kZonePath + "/dns_records/r%3Fpage=2"},
+      {"r#1", kZonePath + "/dns_records/r%231"},
+  };
+  for (const auto& c : cases) fake.On("DELETE", c.target).Respond(204);
+  fake.On("GET", kZonePath + "/dns_records/./x/../y").Respond(200, "{}");
+
+  for (const auto& c : cases) {
+    Client().delete_(Path("/%s/zones/%s/dns_records/%s", kCRN, {"z1", c.id}));
+    EXPECT_EQ(fake.Requests().back().target, c.target);
+  }
+  // Dot segments written into a path by an operation go out as written too.
+  Answer answer;
+  Client().get(kZone + "/dns_records/./x/../y", answer);
+  EXPECT_EQ(fake.Requests().back().target, kZonePath + "/dns_records/./x/../y");
 }
 
 TEST_F(QuarnClientTest, GetIntoAStreamReceivesTheRawBody) {
