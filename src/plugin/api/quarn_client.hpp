@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "plugin/api/endpoints.hpp"
+#include "plugin/models/instance.hpp"
 #include "sdk/common/rest/client.hpp"
 #include "sdk/common/rest/request.hpp"
 #include "sdk/plugin/plugin_context.hpp"
@@ -81,6 +82,20 @@ class QuarnClient {
   }
   /// DELETE; any 2xx answer is success, its body is not read.
   void delete_(std::string_view path);
+
+  /// The ids of the service's resource-catalog entries, in the catalog's
+  /// order. Throws sdk::rest::DecodeError when the answer is not a
+  /// "resources" list of objects with a text "id".
+  std::vector<std::string> resourceIDs();
+  /// The user's instances of the service (of the CRN service names
+  /// SERVICE_NAME, SERVICE_NAME_CI and SERVICE_NAME_DEV) by catalog id, then
+  /// controller page, then place in the page.
+  models::Instances Instances();
+  /// As above, appended to `into` as they are found, so that on an error
+  /// `into` holds the instances gathered before it. A controller page link
+  /// that is not a path, or that was answered before for the same catalog id,
+  /// is an error.
+  void Instances(models::Instances& into);
 
  private:
   // Sends once, and on a 401 again after the token refresh.
