@@ -1,0 +1,142 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "plugin/command/cli/app.hpp"
+
+namespace sdk::terminal {
+class UI;
+}
+namespace quarn::context {
+class QuarnContext;
+}
+
+// The command interface, the metadata a command describes itself with, and
+// the registry of all commands.
+//
+// How to add a command
+// --------------------
+// 1. One source file per command in src/plugin/commands/<package>/, named
+//    after the command (dns_record_create.{hpp,cpp}), namespace
+//    quarn::<package>. The command is a class deriving from
+//    command::BaseCommand (base.hpp) with its own option fields:
+//
+//      class dnsRecordCreate : public command::BaseCommand {
+//       public:
+//        command::CommandMetadata GetMetadata() override;
+//        void Run(cli::Context& c) override;
+//      };
+//
+// 2. GetMetadata builds the record anew on every call: Namespace
+//    constant::QUARN_NAMESPACE, Name, Description (translated), Usage (the
+//    usage-line pieces, e.g. {constant::ARGS_DOMAIN, constant::USAGE_OPTIONS}),
+//    ArgsUsage when there are positional arguments, and Flags bound to the
+//    command's fields: the base's builders (GetOptionsInstanceAndOutput(),
+//    GetCommonInputsOptions(usage), FlagType(...)) and its own
+//    cli::StringFlag{.Name = "file", .Usage = T("..."), .Destination = &file}.
+// 3. Run reads top to bottom like the steps it performs; every failure is an
+//    exception (usage errors are errors::InvalidUsageError) that the
+//    dispatcher reports with "FAILED" and exit status 1:
+//
+//      ParseOptionsInstanceAndOutput();           // instance, endpoint, --output
+//      auto zone = GetDomainID(c);                // positional arguments
+//      Say(i18n::T("Getting ... '{{.Domain}}' ...", {{"Domain", terminal::EntityNameColor(zone)}}));
+//      auto answer = Client->DnsRecordShow(GetCrn(), zone, id);
+//      Ok();
+//      Show(answer.Result);                       // table, or JSON with --output JSON
+//
+// 4. Register: the package gets a `void Register();` (in <package>.hpp) that
+//    appends one object per command to command::Commands in the order its
+//    commands are listed, and commands::RegisterCommands
+//    (src/plugin/commands/registry.cpp) calls it at the package's place in
+//    the fixed order.
+// 5. Catalog: every id passed to i18n::T goes into
+//    src/plugin/i18n/resources/en_US/<package>.json; ids with {{.Fields}}
+//    into the fragment of that name in all ten locale directories (English
+//    text until translated); catalog_consistency_test checks this.
+// 6. Tests: unit tests beside the code for logic that stands alone; end to
+//    end in tests/e2e/<package>_test.cpp, running the real binary against the
+//    fake service (tests/support/e2e_fixture.hpp): output, exit status and the
+//    requests the service received.
+namespace quarn::command {
+
+/// The explanation of the positional arguments: none, a text, or lines.
+using ArgsUsageValue = std::variant<std::monostate, std::string, std::vector<std::string>>;
+
+/// The argument pattern after the command name: none, a text, the pieces of
+/// one line, or the pieces of several lines.
+using UsageValue = std::variant<std::monostate, std::string, std::vector<std::string>,
+                                std::vector<std::vector<std::string>>>;
+
+/// What a command tells about itself.
+struct CommandMetadata {
+  /// Always constant::QUARN_NAMESPACE.
+  std::string Namespace{};
+  /// The name the user types.
+  std::string Name{};
+  ArgsUsageValue ArgsUsage{};
+  /// The one-line description, already translated.
+  std::string Description{};
+  UsageValue Usage{};
+  /// The options, each bound to a field of the command object.
+  std::vector<cli::Flag> Flags{};
+  /// Built from a second-model command: Usage is the whole usage text.
+  bool SecondModel = false;
+
+  /// The usage text: one line per usage pattern, each "${COMMAND_NAME}
+  /// <namespace> <name> <pattern>", then the ARGUMENTS section when there is
+  /// an arguments explanation. "${COMMAND_NAME}" stays for the help printer.
+  std::string GetUsage() const;
+
+  /// The framework command of this record (name, one-line usage, usage text,
+  /// options; no action).
+  cli::Command ToCliCommand() const;
+};
+
+/// One variant of a command that takes "-t, --type".
+struct Type {
+  /// Help lines listed under the variant's name in the option's usage text.
+  std::vector<std::string> Description{};
+  /// The command's metadata in this variant, for the variant's help page.
+  CommandMetadata MetaData{};
+
+  cli::Command ToCliCommand() const;
+};
+
+/// Variant value -> variant.
+using TypeTable = std::map<std::string, Type>;
+
+/// A command of the namespace.
+class Command {
+ public:
+  virtual ~Command() = default;
+  /// The command's metadata, built anew on each call.
+  virtual CommandMetadata GetMetadata() = 0;
+  /// Runs the command on its parsed command line; throws on failure.
+  virtual void Run(cli::Context& c) = 0;
+  /// Takes the run's shared objects; called by the dispatcher before Run.
+  virtual void Setup(context::QuarnContext& run) = 0;
+  /// The terminal a failure of the command is reported on.
+  virtual sdk::terminal::UI& Ui() = 0;
+};
+
+/// Every command in registration order: the order of the host's metadata and
+/// of the application help. Filled once at start-up, only read afterwards.
+inline std::vector<std::unique_ptr<Command>> Commands;
+
+/// The option "-i, --instance" bound to `destination`.
+cli::Flag FlagInstance(std::string& destination);
+
+/// The option "--output" bound to `destination`.
+cli::Flag FlagOutput(std::string& destination);
+
+/// The option "-t, --type" of a command with variants: `usage` as the key of
+/// the valid-values sentence over the table's keys, then each variant's name
+/// and help lines.
+cli::Flag FlagType(const std::string& usage, const TypeTable& types, std::string& destination);
+
+}  // namespace quarn::command
