@@ -43,7 +43,8 @@ void Context::Parse(const std::vector<Flag>& flags, const std::vector<std::strin
   slots_.clear();
   args_.clear();
   for (const auto& flag : flags) {
-    Slot slot{.names = FlagNames(flag)};
+    Slot slot;
+    slot.names = FlagNames(flag);
     std::visit(
         [&](const auto& f) {
           using F = std::decay_t<decltype(f)>;
