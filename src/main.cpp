@@ -3,15 +3,17 @@
 #include <cstdio>
 #include <exception>
 
+#include "plugin/commands/help/templates.hpp"
+#include "plugin/commands/registry.hpp"
 #include "plugin/constant/tables.hpp"
 #include "plugin/i18n/i18n.hpp"
+#include "plugin/plugin.hpp"
 #include "sdk/abort.hpp"
 #include "sdk/i18n/i18n.hpp"
+#include "sdk/plugin/plugin.hpp"
 #include "sdk/skyvar/http/curl_transport.hpp"
 
 int main(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
   // libcurl's global state, before any thread exists.
   sdk::http::GlobalInit();
   try {
@@ -22,11 +24,14 @@ int main(int argc, char** argv) {
     // 3. The label and choice tables, built through the plug-in's translate function.
     quarn::constant::Setup();
     // 4. Command registration, in the fixed package order.
+    quarn::commands::RegisterCommands();
     // 5. The help templates.
+    quarn::help::Setup();
     // 6. The runtime's start operation.
+    quarn::plugin::QUARNPlugin plugin;
+    return sdk::plugin::Start(plugin, argc, argv);
   } catch (const sdk::Abort& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
   }
-  return 0;
 }

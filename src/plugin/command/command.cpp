@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
+#include <iostream>
+
 #include "plugin/constant/constant.hpp"
 #include "plugin/i18n/i18n.hpp"
 #include "sdk/skyvar/terminal/color.hpp"
@@ -63,6 +66,12 @@ cli::Command CommandMetadata::ToCliCommand() const {
 
 cli::Command Type::ToCliCommand() const {
   return MetaData.ToCliCommand();
+}
+
+void Exit(int status) {
+  std::cout.flush();
+  std::cerr.flush();
+  std::exit(status);
 }
 
 cli::Flag FlagInstance(std::string& destination) {

@@ -23,7 +23,7 @@ class QuarnContext;
 // 1. One source file per command in src/plugin/commands/<package>/, named
 //    after the command (dns_record_create.{hpp,cpp}), namespace
 //    quarn::<package>. The command is a class deriving from
-//    command::BaseCommand (base.hpp) with its own option fields:
+//    command::BaseCommand (base.hpp) with fields for its own options:
 //
 //      class dnsRecordCreate : public command::BaseCommand {
 //       public:
@@ -31,37 +31,42 @@ class QuarnContext;
 //        void Run(cli::Context& c) override;
 //      };
 //
-// 2. GetMetadata builds the record anew on every call: Namespace
-//    constant::QUARN_NAMESPACE, Name, Description (translated), Usage (the
-//    usage-line pieces, e.g. {constant::ARGS_DOMAIN, constant::USAGE_OPTIONS}),
-//    ArgsUsage when there are positional arguments, and Flags bound to the
-//    command's fields: the base's builders (GetOptionsInstanceAndOutput(),
-//    GetCommonInputsOptions(usage), FlagType(...)) and its own
-//    cli::StringFlag{.Name = "file", .Usage = T("..."), .Destination = &file}.
-// 3. Run reads top to bottom like the steps it performs; every failure is an
-//    exception (usage errors are errors::InvalidUsageError) that the
-//    dispatcher reports with "FAILED" and exit status 1:
+// 2. GetMetadata builds the record anew on every call (the flags point at
+//    this object's fields):
 //
-//      ParseOptionsInstanceAndOutput();           // instance, endpoint, --output
-//      auto zone = GetDomainID(c);                // positional arguments
-//      Say(i18n::T("Getting ... '{{.Domain}}' ...", {{"Domain", terminal::EntityNameColor(zone)}}));
+//      auto flags = GetCommonInputsOptions(GetJsonDesc(models::DnsRecord{}, T("...")));
+//      flags.push_back(cli::IntFlag{.Name = "page", .Usage = T("..."), .Value = 1, .Destination = &page});
+//      return {.Namespace = constant::QUARN_NAMESPACE, .Name = "dns-record-create",
+//              .ArgsUsage = constant::Translated().ARGS_USAGE_DOMAIN, .Description = T("..."),
+//              .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, constant::USAGE_OPTIONS},
+//              .Flags = flags};
+//
+// 3. Run reads top to bottom like the steps it performs. Every failure is an
+//    exception (usage errors are errors::InvalidUsageError) that the
+//    dispatcher reports with "FAILED" and exit status 1; only a command whose
+//    Part says it ends the process itself calls command::Exit.
+//
+//      ParseOptionsInstanceAndOutput();      // instance, endpoint, then --output
+//      auto zone = GetDomainID(c);           // positional arguments
+//      Say(T("Getting ... '{{.Domain}}' ...", {{"Domain", sdk::terminal::EntityNameColor(zone)}}));
 //      auto answer = Client->DnsRecordShow(GetCrn(), zone, id);
 //      Ok();
-//      Show(answer.Result);                       // table, or JSON with --output JSON
+//      Show(answer.Result);                  // table, or JSON with --output JSON
 //
-// 4. Register: the package gets a `void Register();` (in <package>.hpp) that
-//    appends one object per command to command::Commands in the order its
-//    commands are listed, and commands::RegisterCommands
-//    (src/plugin/commands/registry.cpp) calls it at the package's place in
-//    the fixed order.
+// 4. Register: the package has `void Register();` (in <package>.hpp) that
+//    appends one object per command, in its Part's order, with
+//    command::Commands.push_back(std::make_unique<...>()); call it at the
+//    package's place in commands::RegisterCommands
+//    (src/plugin/commands/registry.cpp).
 // 5. Catalog: every id passed to i18n::T goes into
 //    src/plugin/i18n/resources/en_US/<package>.json; ids with {{.Fields}}
 //    into the fragment of that name in all ten locale directories (English
 //    text until translated); catalog_consistency_test checks this.
 // 6. Tests: unit tests beside the code for logic that stands alone; end to
-//    end in tests/e2e/<package>_test.cpp, running the real binary against the
-//    fake service (tests/support/e2e_fixture.hpp): output, exit status and the
-//    requests the service received.
+//    end in tests/e2e/<package>_test.cpp: the real binary against the fake
+//    service (tests/support/e2e_fixture.hpp, with ORVANECLOUD_CLI set as the
+//    host sets it; see tests/e2e/core_test.cpp), checking output, exit
+//    status, the cache file and the requests the service received.
 namespace quarn::command {
 
 /// The explanation of the positional arguments: none, a text, or lines.
@@ -127,6 +132,12 @@ class Command {
 /// Every command in registration order: the order of the host's metadata and
 /// of the application help. Filled once at start-up, only read afterwards.
 inline std::vector<std::unique_ptr<Command>> Commands;
+
+/// Ends the process at once with `status`, after flushing what was written.
+/// For the run's own endings (the dispatcher's failure report, exit statuses
+/// the framework settles) and the few commands that report a failure
+/// themselves; every other failure is thrown to the dispatcher.
+[[noreturn]] void Exit(int status);
 
 /// The option "-i, --instance" bound to `destination`.
 cli::Flag FlagInstance(std::string& destination);

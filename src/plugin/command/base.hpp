@@ -1,0 +1,136 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "plugin/api/quarn_client.hpp"
+#include "plugin/command/cli/app.hpp"
+#include "plugin/command/command.hpp"
+#include "plugin/context/context.hpp"
+#include "plugin/models/describer_old.hpp"
+#include "plugin/models/storer.hpp"
+#include "plugin/utils/utils.hpp"
+#include "sdk/plugin/plugin_context.hpp"
+#include "sdk/skyvar/crn/crn.hpp"
+#include "sdk/skyvar/terminal/ui.hpp"
+
+// The common base of every command: the run's shared objects, the shared
+// options and their checks, instance resolution, positional arguments, and
+// the output rules. A command's Run strings these steps together (see
+// command.hpp for a whole command):
+//
+//   ParseCommonInputsOptions(true);   // instance + endpoint, --output, JSON input
+//   auto [zone, id] = GetArgWithDomainID(constant::ARGS_DNS_RECORD, c);
+//   Say(...);                          // silent with --output JSON
+//   auto answer = Client->DnsRecordUpdate(GetCrn(), zone, id, JsonStr);
+//   Ok();
+//   Show(answer.Result);               // table view, or the record as JSON
+//
+// Every check throws its error for the dispatcher to report; usage errors are
+// errors::InvalidUsageError.
+namespace quarn::command {
+
+class BaseCommand : public Command {
+ public:
+  /// Takes the run's terminal, plug-in context, instance context, client and arguments.
+  void Setup(context::QuarnContext& run) override;
+  /// The run's terminal.
+  sdk::terminal::UI& Ui() override;
+
+  /// The resolved instance's CRN in its colon form, as the client's operations take it.
+  std::string GetCrn() const;
+
+  // Options bound to this base's fields; all are text options without default.
+  /// "-i, --instance" -> Instance.
+  cli::Flag FlagInstance();
+  /// "--output" -> Output.
+  cli::Flag FlagOutput();
+  /// "-t, --type" -> Type, with the variants of `types` in its usage.
+  cli::Flag FlagType(const std::string& usage, const TypeTable& types);
+  /// "-s, --json-str" -> JsonStr, with `usage` as its usage text.
+  cli::Flag GenerateOptionJsonStr(const std::string& usage);
+  /// "-j, --json-file" -> JsonFile.
+  cli::Flag GenerateOptionJsonFile();
+  /// json-str, json-file.
+  std::vector<cli::Flag> GenerateOptionJson(const std::string& usage);
+  /// instance.
+  std::vector<cli::Flag> GetOptionInstance();
+  /// instance, output.
+  std::vector<cli::Flag> GetOptionsInstanceAndOutput();
+  /// json-str, json-file, instance, output.
+  std::vector<cli::Flag> GetCommonInputsOptions(const std::string& usage);
+
+  /// Resolves the instance (Instance, else the context instance, whose name
+  /// then goes into Instance), sets Crn and points the client at the
+  /// instance's service endpoint.
+  void SetCrn();
+  /// SetCrn, then the output check: Output upper-cased; anything but "JSON"
+  /// (or nothing) fails.
+  void ParseOptionsInstanceAndOutput();
+  /// ParseOptionsInstanceAndOutput, then the JSON input: required or not,
+  /// never both options; a file's content, compacted, becomes JsonStr; the
+  /// text must be one JSON value.
+  void ParseCommonInputsOptions(bool required);
+
+  /// The one positional argument, the domain id.
+  std::string GetDomainID(const cli::Context& c) const;
+  /// The one positional argument `name`; an empty argument counts as missing.
+  std::string GetOnlyArg(const std::string& name, const cli::Context& c) const;
+  /// The domain id and the argument `name`, the only two positional arguments.
+  std::pair<std::string, std::string> GetArgWithDomainID(const std::string& name,
+                                                         const cli::Context& c) const;
+
+  /// The record's table view, or with --output JSON its JSON.
+  void Show(const models::Storer& record);
+  /// `value` as JSON indented by four blanks, printed as it is.
+  void FormattedOutput(const utils::Value& value);
+
+  /// A progress line; nothing with --output JSON.
+  template <typename... Values>
+  void Say(std::string_view format, const Values&... values) {
+    if (Output.empty()) UI->Say(format, values...);
+  }
+  /// A warning; nothing with --output JSON.
+  template <typename... Values>
+  void Warn(std::string_view format, const Values&... values) {
+    if (Output.empty()) UI->Warn(format, values...);
+  }
+  /// "OK"; nothing with --output JSON.
+  void Ok();
+  /// Asks a yes/no question (no by default); yes without asking with
+  /// --output JSON. Throws when the answer cannot be read.
+  bool Prompt(const std::string& message);
+
+  /// The usage text of "--json-str" from an old-style describer: `firstLine`,
+  /// the required and the optional fields with their descriptions, and the sample.
+  std::string GetJsonDesc(const models::DescriberOld& describer, const std::string& firstLine) const;
+
+  // The run's shared objects, set by Setup; the run owns them.
+  sdk::terminal::UI* UI = nullptr;
+  sdk::plugin::PluginContext* PC = nullptr;
+  context::Context* CC = nullptr;
+  api::QuarnClient* Client = nullptr;
+  /// The plug-in's arguments, the command name first.
+  std::vector<std::string> Args;
+  context::QuarnContext* Context = nullptr;
+
+  // Shared option values and what the checks make of them.
+  std::string Instance;
+  std::string JsonStr;
+  std::string JsonFile;
+  std::string Output;
+  sdk::crn::CRN Crn;
+  /// A destination some commands bind an option to.
+  std::string Feature;
+  /// The value of "-t, --type".
+  std::string Type;
+
+  // Second-model commands: the inputs of their usage text.
+  std::string Name;
+  ArgsUsageValue ArgsUsage;
+  UsageValue Usage;
+};
+
+}  // namespace quarn::command

@@ -1,0 +1,48 @@
+#include "plugin/commands/registry.hpp"
+
+#include "plugin/commands/help/help.hpp"
+
+namespace quarn::commands {
+namespace {
+
+AlterMap alterMap;
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  if (from.empty()) return text;
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+}  // namespace
+
+void RegisterCommands() {
+  // The package order: analytics, cache, certificate, dnsrecord, domain,
+  // domainsettings, firewall, glb (its monitor commands first), instance,
+  // log, origin_certificates, overview, pagerule, range_app, ratelimit,
+  // routing, tls, waf, then help. Each package's Register() goes at its place.
+  help::Register();
+
+  // Typed help variants: "firewall-create", "firewall-update" and
+  // "firewalls" with the firewall package's variant tables, once it exists.
+}
+
+const AlterMap& HelpVariants() {
+  return alterMap;
+}
+
+cli::Command HelpAlter(const AlterMap& variants, const cli::Command& command, const std::string& variant) {
+  auto table = variants.find(command.Name);
+  if (table == variants.end()) return command;
+  auto type = table->second.find(variant);
+  if (type == table->second.end()) return command;
+  cli::Command alter = type->second.ToCliCommand();
+  alter.HelpName = ReplaceAll(command.HelpName, command.Name, command.Name + " -t " + variant);
+  return alter;
+}
+
+cli::Command HelpAlter(const cli::Command& command, const std::string& variant) {
+  return HelpAlter(alterMap, command, variant);
+}
+
+}  // namespace quarn::commands

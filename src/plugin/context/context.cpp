@@ -1,0 +1,141 @@
+#include "plugin/context/context.hpp"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+#include "plugin/errors/errors.hpp"
+#include "plugin/i18n/i18n.hpp"
+#include "sdk/common/file_helpers/file_helpers.hpp"
+#include "sdk/skyvar/terminal/color.hpp"
+#include "support/json_writer.hpp"
+
+namespace quarn::context {
+
+std::string EncodeCache(const Cache& cache) {
+  utils::Value file = utils::Value::object();
+  for (const auto& [key, instance] : cache) file[key] = models::ToJSON(instance);
+  return support::json::Indent(file, 2);
+}
+
+Cache DecodeCache(std::string_view bytes) {
+  auto file = utils::Value::parse(bytes);
+  if (!file.is_object()) throw std::runtime_error("the cache file does not hold a JSON object");
+  Cache cache;
+  for (const auto& [key, record] : file.items()) {
+    if (!record.is_object()) throw std::runtime_error("the cache entry " + key + " is not a record");
+    cache.emplace(key, models::FromJSON<models::Instance>(record));
+  }
+  return cache;
+}
+
+QuarnContext::QuarnContext(sdk::plugin::PluginContext& pc, std::vector<std::string> args, std::string dir,
+                           std::unique_ptr<sdk::terminal::UI> ui, std::unique_ptr<api::QuarnClient> client)
+    : Client(std::move(client)),
+      UI(std::move(ui)),
+      Plugin_context(pc),
+      Args(std::move(args)),
+      dir(std::move(dir)) {
+  Load();
+}
+
+std::string QuarnContext::CachePath() const {
+  return fmt::format("{}/cache", dir);
+}
+
+void QuarnContext::Load() {
+  std::string path = CachePath();
+  if (!sdk::file_helpers::FileExists(path)) return;
+  // The cache only saves look-ups: a damaged file counts as an empty one and
+  // is replaced by the next save.
+  try {
+    cache = DecodeCache(sdk::file_helpers::ReadFile(path));
+  } catch (const std::exception&) {
+    cache.clear();
+  }
+  if (auto it = cache.find(CONTEXT_INSTANCE_KEY); it != cache.end()) contextInstance = it->second;
+}
+
+void QuarnContext::Save() {
+  try {
+    sdk::file_helpers::WriteFileAtomic(CachePath(), EncodeCache(cache), 0600);
+  } catch (const std::exception&) {
+    // The run goes on with the store in memory; the next run sees the old file.
+  }
+}
+
+void QuarnContext::Refresh(const models::Instances& instances) {
+  cache.clear();
+  for (const auto& instance : instances) cache.emplace(instance.Name, instance);
+  if (contextInstance && cache.contains(contextInstance->Name) &&
+      contextInstance->Name != CONTEXT_INSTANCE_KEY) {
+    SetContextInstance(contextInstance->Name);
+    return;
+  }
+  Save();
+}
+
+void QuarnContext::Fetch() {
+  Refresh(Client->Instances());
+}
+
+void QuarnContext::SetContextInstance(const std::string& name) {
+  for (bool refreshed = false;; refreshed = true) {
+    auto it = name == CONTEXT_INSTANCE_KEY ? cache.end() : cache.find(name);
+    if (it != cache.end()) {
+      contextInstance = it->second;
+      cache.insert_or_assign(std::string(CONTEXT_INSTANCE_KEY), it->second);
+      Save();
+      return;
+    }
+    if (refreshed)
+      throw errors::InvalidUsageError(
+          fmt::format("Instance '{}' does not exist.", sdk::terminal::EntityNameColor(name)));
+    Fetch();
+  }
+}
+
+void QuarnContext::UnSetContextInstance() {
+  cache.erase(std::string(CONTEXT_INSTANCE_KEY));
+  Save();
+  contextInstance.reset();
+}
+
+models::Instance QuarnContext::GetContextInstance(sdk::plugin::PluginContext& pc) {
+  if (contextInstance) return *contextInstance;
+  throw std::runtime_error(i18n::T(
+      "Context instance is not set yet. Use '{{.INSTANCESET}}' to set the context instance before running "
+      "commands.",
+      {{"INSTANCESET", sdk::terminal::CommandColor(pc.CLIName() + " quarn instance-set")}}));
+}
+
+models::Instance QuarnContext::GetInstanceByName(const std::string& name) {
+  if (contextInstance && contextInstance->Name == name) return *contextInstance;
+  for (bool refreshed = false;; refreshed = true) {
+    auto it = name == CONTEXT_INSTANCE_KEY ? cache.end() : cache.find(name);
+    if (it != cache.end()) return it->second;
+    if (refreshed)
+      throw std::runtime_error(i18n::T("Instance {{.Instance}} does not exist.",
+                                       {{"Instance", sdk::terminal::EntityNameColor(name)}}));
+    Fetch();
+  }
+}
+
+std::unique_ptr<QuarnContext> NewContext(sdk::plugin::PluginContext& pc, std::vector<std::string> args) {
+  sdk::terminal::UserAskedForColors = pc.ColorEnabled();
+  sdk::terminal::InitColorSupport();
+  auto ui = sdk::terminal::NewStdUI();
+  std::string dir = pc.PluginDirectory();
+  if (!sdk::file_helpers::FileExists(dir)) {
+    try {
+      sdk::file_helpers::MakeDirs(dir, 0700);
+    } catch (const std::exception&) {
+      // Without the directory the cache is neither read nor written.
+    }
+  }
+  auto client = api::NewQuarnClient(pc);
+  return std::make_unique<QuarnContext>(pc, std::move(args), std::move(dir), std::move(ui),
+                                        std::move(client));
+}
+
+}  // namespace quarn::context

@@ -1,0 +1,186 @@
+#include "plugin/context/context.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "plugin/api/api_testing.hpp"
+#include "plugin/errors/errors.hpp"
+#include "sdk/common/file_helpers/file_helpers.hpp"
+#include "tests/support/instance_discovery.hpp"
+
+namespace quarn::context {
+namespace {
+
+using testsupport::CatalogEntry;
+using testsupport::InstanceSpec;
+
+models::Instance Make(const InstanceSpec& spec) {
+  return models::FromJSON<models::Instance>(testsupport::InstanceJson(spec, "c1"));
+}
+
+std::vector<std::string> Keys(const Cache& cache) {
+  std::vector<std::string> keys;
+  for (const auto& [key, instance] : cache) keys.push_back(key);
+  return keys;
+}
+
+TEST(CacheFile, KeepsEveryMemberOfEveryRecord) {
+  Cache cache;
+  auto a = Make({"a"});
+  a.LastOperation = utils::Value::parse(R"({"type":"create","state":"succeeded","async":false})");
+  a.Migrated = true;
+  cache.emplace("a", a);
+  cache.emplace("b", Make({"b", "quarnline-svcs-dev", "us-south"}));
+  cache.emplace(std::string(CONTEXT_INSTANCE_KEY), a);
+
+  Cache loaded = DecodeCache(EncodeCache(cache));
+
+  ASSERT_EQ(Keys(loaded), Keys(cache));
+  for (const auto& [key, instance] : cache)
+    EXPECT_EQ(models::ToJSON(loaded.at(key)), models::ToJSON(instance)) << key;
+  EXPECT_EQ(loaded.at("b").Crn.ServiceName, "quarnline-svcs-dev");
+}
+
+TEST(CacheFile, DamagedFilesAreRefusedWhole) {
+  const std::string good = EncodeCache({{"a", Make({"a"})}});
+  for (const std::string& bytes :
+       {std::string(""), std::string("{"), std::string("[]"), std::string("{\"a\": 3}"),
+        std::string("{\"a\": {\"crn\": \"not a crn\"}}"), std::string("{\"a\": {\"name\": 1}}"),
+        good.substr(0, good.size() / 2)}) {
+    EXPECT_ANY_THROW(DecodeCache(bytes)) << bytes;
+  }
+}
+
+class QuarnContextTest : public api::testing::ClientFixture {
+ protected:
+  // The context of a run over the temporary home, with a client of its own.
+  std::unique_ptr<QuarnContext> MakeContext() {
+    Client();
+    sdk::file_helpers::MakeDirs(home.PluginDir(), 0700);
+    return std::make_unique<QuarnContext>(*context, std::vector<std::string>{"overview"}, home.PluginDir(),
+                                          sdk::terminal::NewUI(in, out), api::NewQuarnClient(*context));
+  }
+
+  void ServeAccount(const std::vector<InstanceSpec>& instances) {
+    testsupport::ServeInstances(fake, {CatalogEntry{"c1", {instances}}});
+  }
+
+  Cache SavedCache() { return DecodeCache(home.ReadFile(home.CachePath())); }
+
+  // Catalog queries made so far: one per fetch of the instance list.
+  size_t Fetches() { return fake.Requests("GET", testsupport::kCatalogPath).size(); }
+
+  std::istringstream in;
+  std::ostringstream out;
+};
+
+TEST_F(QuarnContextTest, FirstRunHasNoContextInstanceAndWritesNothing) {
+  auto ctx = MakeContext();
+  try {
+    ctx->GetContextInstance(*context);
+    FAIL();
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(
+        e.what(),
+        "Context instance is not set yet. Use ' quarn instance-set' to set the context instance before "
+        "running commands.");
+  }
+  EXPECT_FALSE(home.Exists(home.CachePath()));
+}
+
+TEST_F(QuarnContextTest, DamagedCacheFileStartsEmpty) {
+  // A good context record beside a bad one: nothing of the file is used.
+  auto file = utils::Value::parse(EncodeCache({{std::string(CONTEXT_INSTANCE_KEY), Make({"a"})}}));
+  file["b"] = {{"name", 7}};
+  home.WriteCache(file.dump());
+  auto ctx = MakeContext();
+  EXPECT_ANY_THROW(ctx->GetContextInstance(*context));
+}
+
+TEST_F(QuarnContextTest, SettingAnUncachedInstanceFetchesOnceAndSavesEverything) {
+  ServeAccount({{"dup"}, {"prod"}, {"dup", "quarnline-svcs-dev"}});
+  auto ctx = MakeContext();
+
+  ctx->SetContextInstance("prod");
+
+  EXPECT_EQ(Fetches(), 1u);
+  EXPECT_EQ(ctx->GetContextInstance(*context).Name, "prod");
+  Cache saved = SavedCache();
+  EXPECT_EQ(Keys(saved), (std::vector<std::string>{"dup", "prod", std::string(CONTEXT_INSTANCE_KEY)}));
+  EXPECT_EQ(saved.at("dup").Crn.ServiceName, "quarnline-svcs") << "the first of two equal names stays";
+  EXPECT_EQ(home.Mode(home.CachePath()), 0600);
+  EXPECT_EQ(home.Mode(home.PluginDir()), 0700);
+
+  // A later run uses the cache without asking the service.
+  auto next = MakeContext();
+  EXPECT_EQ(next->GetContextInstance(*context).Name, "prod");
+  EXPECT_EQ(next->GetInstanceByName("dup").Name, "dup");
+  EXPECT_EQ(Fetches(), 1u);
+}
+
+TEST_F(QuarnContextTest, SettingAnUnknownInstanceIsAUsageErrorAfterOneFetch) {
+  ServeAccount({{"prod"}});
+  auto ctx = MakeContext();
+  try {
+    ctx->SetContextInstance("Prod");
+    FAIL();
+  } catch (const errors::InvalidUsageError& e) {
+    EXPECT_EQ(e.Message(), "Instance 'Prod' does not exist.");
+  }
+  EXPECT_EQ(Fetches(), 1u);
+  EXPECT_EQ(Keys(SavedCache()), (std::vector<std::string>{"prod"}));
+}
+
+TEST_F(QuarnContextTest, FindingAnInstanceByName) {
+  ServeAccount({{"a"}, {"b"}});
+  auto ctx = MakeContext();
+  EXPECT_EQ(ctx->GetInstanceByName("b").Name, "b");
+  EXPECT_EQ(ctx->GetInstanceByName("a").Name, "a");
+  EXPECT_EQ(Fetches(), 1u);
+
+  ServeAccount({{"a"}});
+  try {
+    ctx->GetInstanceByName("c");
+    FAIL();
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Instance c does not exist.");
+  }
+  EXPECT_EQ(Fetches(), 2u);
+}
+
+TEST_F(QuarnContextTest, AFailedFetchLeavesTheCacheAlone) {
+  home.WriteCache(EncodeCache({{"a", Make({"a"})}}));
+  fake.On("GET", testsupport::kCatalogPath).Respond(500, "{\"error\":\"down\"}");
+  auto ctx = MakeContext();
+  EXPECT_ANY_THROW(ctx->GetInstanceByName("b"));
+  EXPECT_EQ(Keys(SavedCache()), (std::vector<std::string>{"a"}));
+}
+
+TEST_F(QuarnContextTest, RefreshKeepsTheContextInstanceOnlyWhileItIsListed) {
+  auto ctx = MakeContext();
+  ctx->Refresh(models::Instances({Make({"a"}), Make({"b"})}));
+  ctx->SetContextInstance("a");
+
+  auto fresh = Make({"a", "quarnline-svcs", "eu-de"});
+  ctx->Refresh(models::Instances({fresh}));
+  EXPECT_EQ(SavedCache().at(std::string(CONTEXT_INSTANCE_KEY)).RegionID, "eu-de");
+  EXPECT_EQ(ctx->GetContextInstance(*context).RegionID, "eu-de");
+
+  ctx->Refresh(models::Instances({Make({"b"})}));
+  EXPECT_EQ(Keys(SavedCache()), (std::vector<std::string>{"b"}));
+  EXPECT_EQ(ctx->GetContextInstance(*context).Name, "a") << "this run keeps it";
+  EXPECT_ANY_THROW(MakeContext()->GetContextInstance(*context)) << "later runs do not";
+}
+
+TEST_F(QuarnContextTest, UnsettingForgetsTheContextInstance) {
+  auto ctx = MakeContext();
+  ctx->Refresh(models::Instances({Make({"a"})}));
+  ctx->SetContextInstance("a");
+  ctx->UnSetContextInstance();
+  EXPECT_ANY_THROW(ctx->GetContextInstance(*context));
+  EXPECT_EQ(Keys(SavedCache()), (std::vector<std::string>{"a"}));
+}
+
+}  // namespace
+}  // namespace quarn::context
