@@ -57,7 +57,7 @@ void Dispatch(sdk::plugin::PluginContext& pc, const std::vector<std::string>& ar
   cli::App app;
   app.Name = fmt::format("{} quarn", pc.CLIName());
   app.HelpName = cli::ProgramName();
-  app.Version = PluginVersion();
+  app.Version = PLUGIN_VERSION;
   app.HideVersion = true;
   app.Usage = i18n::T("Plug-in for the Orvane Quarnline.");
   app.HelpPrinter = WrapHelpPrinter(app.HelpPrinter, pc.CLIName(), args, commands::HelpVariants());
@@ -95,10 +95,6 @@ cli::HelpPrinterFunc WrapHelpPrinter(cli::HelpPrinterFunc kept, std::string cliN
     text = ReplaceAll(text, ")", i18n::T(")"));
     out << text;
   };
-}
-
-std::string PluginVersion() {
-  return fmt::format("{}.{}.{}", PLUGIN_MAJOR, PLUGIN_MINOR, PLUGIN_BUILD);
 }
 
 std::vector<sdk::plugin::Flag> convertToPluginFlags(const std::vector<cli::Flag>& flags) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ inline constexpr int PLUGIN_MINOR = 2;
 inline constexpr int PLUGIN_BUILD = 3;
 
 /// "1.2.3", the version of the application.
-std::string PluginVersion();
+inline const std::string PLUGIN_VERSION =
+    std::to_string(PLUGIN_MAJOR) + "." + std::to_string(PLUGIN_MINOR) + "." + std::to_string(PLUGIN_BUILD);
 
 /// The plug-in. It keeps no state: everything comes from the command
 /// registry, the plug-in context and the run's instance context.

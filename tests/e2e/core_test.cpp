@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <regex>
 
 #include "tests/support/e2e_fixture.hpp"
 
@@ -59,7 +60,8 @@ TEST_F(CoreE2E, HelpByCommandByNameAndByOptionAgree) {
                           "   quarnline [global options] command [command options] [arguments...]\n\n"
                           "COMMANDS: \n"))
       << app.out;
-  EXPECT_NE(app.out.find("\n     help  \n"), std::string::npos) << app.out;
+  // "help" closes the command list.
+  EXPECT_TRUE(std::regex_search(app.out, std::regex("\n     help *\n\nGLOBAL OPTIONS:\n"))) << app.out;
   EXPECT_EQ(Host({}).out, app.out);
 }
 
@@ -92,6 +94,14 @@ TEST_F(CoreE2E, DocumentationPageWhenAskedForEvenWithAnEmptyValue) {
             "<strong>Prerequisites</strong>: None\n\n<strong>Command Options</strong>:\n<dl>\n</dl>\n\n"
             "<strong>Examples</strong>:\n");
   EXPECT_EQ(Host({"help"}, RunOptions().Env("QV_GEN_DOC", "")).out, Host({"help"}).out);
+}
+
+TEST_F(CoreE2E, PluginDirectoryIsCreatedPrivate) {
+  ASSERT_FALSE(home_.Exists(home_.PluginDir()));
+  ProcessResult r = Host({"help"});
+  ASSERT_EQ(r.exit_status, 0) << r;
+  EXPECT_EQ(home_.Mode(home_.PluginDir()), 0700);
+  EXPECT_FALSE(home_.Exists(home_.CachePath())) << "nothing changed, nothing written";
 }
 
 TEST_F(CoreE2E, DamagedCacheFileDoesNotStopARun) {

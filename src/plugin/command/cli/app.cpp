@@ -87,7 +87,7 @@ int App::Run(const std::vector<std::string>& arguments) {
     Context context(*this, nullptr);
     try {
       context.Parse({HelpFlag()}, leading);
-    } catch (const std::runtime_error& e) {
+    } catch (const UsageError& e) {
       Out() << "Incorrect Usage: " << e.what() << "\n\n";
       ShowAppHelp();
       return 1;
@@ -115,7 +115,7 @@ int App::RunCommand(const Command& command, const std::vector<std::string>& args
   Context context(*this, &command);
   try {
     context.Parse(flags, args);
-  } catch (const std::runtime_error& e) {
+  } catch (const UsageError& e) {
     Out() << "Incorrect Usage: " << e.what() << "\n\n";
     ShowCommandHelp(command.Name);
     return 1;

@@ -42,6 +42,12 @@ class ExitError : public std::runtime_error {
   int code_;
 };
 
+/// A command line the parser rejects; what() is the parser's reason.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 /// A command of the application.
 struct Command {
   std::string Name{};
@@ -145,7 +151,7 @@ class Context {
 
   /// Parses `args` for `flags`: options are stored, and written to the
   /// flags' destinations; the rest are the positional arguments. Throws
-  /// std::runtime_error with the parser's message when the line is rejected.
+  /// UsageError with the parser's message when the line is rejected.
   void Parse(const std::vector<Flag>& flags, const std::vector<std::string>& args);
 
   const App& GetApp() const { return app_; }

@@ -120,6 +120,17 @@ TEST(AppRun, AbsentOptionsTakeTheirDefaultsAndEmptyValuesAreKept) {
   EXPECT_EQ(r.positionals, (std::vector<std::string>{""}));
 }
 
+TEST(AppRun, OptionNamesWithDigits) {
+  std::string only, v13;
+  App app;
+  app.Commands = {Command{.Name = "tls",
+                          .Flags = {StringFlag{.Name = "tls-1-2-only", .Destination = &only},
+                                    StringFlag{.Name = "tls-1-3", .Destination = &v13}}}};
+  EXPECT_EQ(RunApp(app, {"tls", "--tls-1-2-only", "on", "-tls-1-3=zrt"}).status, 0);
+  EXPECT_EQ(only, "on");
+  EXPECT_EQ(v13, "zrt");
+}
+
 TEST(AppRun, ContextAnswersForOptionsByAnyName) {
   App app;
   bool checked = false;

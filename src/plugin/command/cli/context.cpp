@@ -117,7 +117,7 @@ void Context::Parse(const std::vector<Flag>& flags, const std::vector<std::strin
   try {
     parser.parse(line);
   } catch (const CLI::ParseError& e) {
-    throw std::runtime_error(e.what());
+    throw UsageError(e.what());
   }
 
   for (std::size_t i = 0; i < slots_.size(); ++i) {
