@@ -7,6 +7,7 @@
 #include "plugin/commands/registry.hpp"
 #include "plugin/constant/tables.hpp"
 #include "plugin/i18n/i18n.hpp"
+#include "plugin/models/tables.hpp"
 #include "plugin/plugin.hpp"
 #include "sdk/abort.hpp"
 #include "sdk/i18n/i18n.hpp"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     quarn::i18n::Setup();
     // 3. The label and choice tables, built through the plug-in's translate function.
     quarn::constant::Setup();
+    quarn::models::Setup();
     // 4. Command registration, in the fixed package order.
     quarn::commands::RegisterCommands();
     // 5. The help templates.
