@@ -1,25 +1,16 @@
 #include "plugin/constant/tables.hpp"
 
-#include <memory>
-#include <mutex>
-
 #include "plugin/constant/builders.hpp"
 #include "plugin/constant/names.hpp"
 #include "plugin/i18n/i18n.hpp"
 #include "plugin/utils/utils.hpp"
+#include "support/startup_value.hpp"
 
 namespace quarn::constant {
 namespace {
 
-struct Current {
-  std::mutex mu;
-  const Tables* tables = nullptr;
-  // Every table set so far, so that a reference handed out stays valid.
-  std::vector<std::unique_ptr<const Tables>> kept;
-};
-
-Current& State() {
-  static Current state;
+support::StartupValue<Tables>& State() {
+  static support::StartupValue<Tables> state([] { return BuildTables(i18n::CurrentT()); });
   return state;
 }
 
@@ -294,20 +285,11 @@ Tables BuildTables(const support::TranslateFunc& t) {
 }
 
 void SetTables(Tables tables) {
-  auto& s = State();
-  std::lock_guard lock(s.mu);
-  s.kept.push_back(std::make_unique<const Tables>(std::move(tables)));
-  s.tables = s.kept.back().get();
+  State().Set(std::move(tables));
 }
 
 const Tables& Translated() {
-  auto& s = State();
-  std::lock_guard lock(s.mu);
-  if (s.tables == nullptr) {
-    s.kept.push_back(std::make_unique<const Tables>(BuildTables(i18n::CurrentT())));
-    s.tables = s.kept.back().get();
-  }
-  return *s.tables;
+  return State().Get();
 }
 
 void Setup() {

@@ -1,30 +1,14 @@
 #include "plugin/models/tables.hpp"
 
-#include <memory>
-#include <mutex>
-#include <vector>
-
 #include "plugin/i18n/i18n.hpp"
+#include "support/startup_value.hpp"
 
 namespace quarn::models {
 namespace {
 
-struct Current {
-  std::mutex mu;
-  const Tables* tables = nullptr;
-  // Every table built so far, so that a reference handed out stays valid.
-  std::vector<std::unique_ptr<const Tables>> kept;
-};
-
-Current& State() {
-  static Current state;
+support::StartupValue<Tables>& State() {
+  static support::StartupValue<Tables> state([] { return BuildTables(i18n::CurrentT()); });
   return state;
-}
-
-const Tables& Keep(Current& s, Tables tables) {
-  s.kept.push_back(std::make_unique<const Tables>(std::move(tables)));
-  s.tables = s.kept.back().get();
-  return *s.tables;
 }
 
 }  // namespace
@@ -37,16 +21,11 @@ Tables BuildTables(const support::TranslateFunc& t) {
 }
 
 void Setup() {
-  auto& s = State();
-  std::lock_guard lock(s.mu);
-  Keep(s, BuildTables(i18n::CurrentT()));
+  State().Set(BuildTables(i18n::CurrentT()));
 }
 
 const Tables& Translated() {
-  auto& s = State();
-  std::lock_guard lock(s.mu);
-  if (s.tables == nullptr) return Keep(s, BuildTables(i18n::CurrentT()));
-  return *s.tables;
+  return State().Get();
 }
 
 }  // namespace quarn::models
