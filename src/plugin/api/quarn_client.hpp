@@ -12,6 +12,7 @@
 
 #include "plugin/api/endpoints.hpp"
 #include "plugin/models/instance.hpp"
+#include "plugin/models/zone_overview.hpp"
 #include "sdk/common/rest/client.hpp"
 #include "sdk/common/rest/request.hpp"
 #include "sdk/plugin/plugin_context.hpp"
@@ -96,6 +97,10 @@ class QuarnClient {
   /// that is not a path, or that was answered before for the same catalog id,
   /// is an error.
   void Instances(models::Instances& into);
+
+  /// The overview of zone `zone` of the instance `crn`: GET
+  /// /v2/{crn}/zones/{zone}/overview (a "/v2" path, so no "/v1" before it).
+  models::OverviewResponseV2 OverviewV2(const std::string& crn, const std::string& zone);
 
  private:
   // Sends once, and on a 401 again after the token refresh.
