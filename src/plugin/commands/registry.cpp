@@ -1,6 +1,8 @@
 #include "plugin/commands/registry.hpp"
 
 #include "plugin/commands/help/help.hpp"
+#include "plugin/commands/instance/instance.hpp"
+#include "plugin/commands/overview/overview.hpp"
 
 namespace quarn::commands {
 namespace {
@@ -21,6 +23,8 @@ void RegisterCommands() {
   // domainsettings, firewall, glb (its monitor commands first), instance,
   // log, origin_certificates, overview, pagerule, range_app, ratelimit,
   // routing, tls, waf, then help. Each package's Register() goes at its place.
+  instance::Register();
+  overview::Register();
   help::Register();
 
   // Typed help variants: "firewall-create", "firewall-update" and

@@ -57,10 +57,12 @@ void QuarnContext::Load() {
 }
 
 void QuarnContext::Save() {
+  saveError.clear();
   try {
     sdk::file_helpers::WriteFileAtomic(CachePath(), EncodeCache(cache), 0600);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // The run goes on with the store in memory; the next run sees the old file.
+    saveError = e.what();
   }
 }
 

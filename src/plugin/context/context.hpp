@@ -75,6 +75,11 @@ class QuarnContext : public Context {
   /// The cache file: the plug-in directory, "/" and "cache".
   std::string CachePath() const;
 
+  /// Why the last write of the cache file failed; empty when it succeeded or
+  /// nothing was written yet. Save itself goes on without the file; a command
+  /// whose whole purpose is the change (instance-set) reports it.
+  const std::string& SaveError() const { return saveError; }
+
   /// The run's service client.
   std::unique_ptr<api::QuarnClient> Client;
   /// The run's terminal.
@@ -90,6 +95,7 @@ class QuarnContext : public Context {
   std::string dir;
   Cache cache;
   std::optional<models::Instance> contextInstance;
+  std::string saveError;
 };
 
 /// The instance context of a run: colour support decided from the plug-in

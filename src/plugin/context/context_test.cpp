@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "plugin/api/api_testing.hpp"
@@ -179,6 +180,24 @@ TEST_F(QuarnContextTest, UnsettingForgetsTheContextInstance) {
   ctx->SetContextInstance("a");
   ctx->UnSetContextInstance();
   EXPECT_ANY_THROW(ctx->GetContextInstance(*context));
+  EXPECT_EQ(Keys(SavedCache()), (std::vector<std::string>{"a"}));
+}
+
+TEST_F(QuarnContextTest, AFailedWriteIsKeptUntilTheNextSave) {
+  auto ctx = MakeContext();
+  ctx->Refresh(models::Instances({Make({"a"})}));
+  EXPECT_EQ(ctx->SaveError(), "");
+
+  // A directory in the file's place: the rename over it fails.
+  std::filesystem::remove(home.CachePath());
+  std::filesystem::create_directory(home.CachePath());
+  ctx->SetContextInstance("a");
+  EXPECT_NE(ctx->SaveError().find(home.CachePath()), std::string::npos) << ctx->SaveError();
+  EXPECT_EQ(ctx->GetContextInstance(*context).Name, "a") << "the run goes on in memory";
+
+  std::filesystem::remove_all(home.CachePath());
+  ctx->UnSetContextInstance();
+  EXPECT_EQ(ctx->SaveError(), "");
   EXPECT_EQ(Keys(SavedCache()), (std::vector<std::string>{"a"}));
 }
 
