@@ -4,13 +4,16 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <istream>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "plugin/api/endpoints.hpp"
+#include "plugin/models/dns_record.hpp"
 #include "plugin/models/instance.hpp"
 #include "plugin/models/zone_overview.hpp"
 #include "sdk/common/rest/client.hpp"
@@ -101,6 +104,41 @@ class QuarnClient {
   /// The overview of zone `zone` of the instance `crn`: GET
   /// /v2/{crn}/zones/{zone}/overview (a "/v2" path, so no "/v1" before it).
   models::OverviewResponseV2 OverviewV2(const std::string& crn, const std::string& zone);
+
+  // DNS records of a zone (dns_records.cpp). `body` is the caller's JSON text, sent unchanged.
+  /// "/{crn}/zones/{domainID}/dns_records", with "/{recordID}" when recordID is not empty.
+  static std::string getDnsRecordsURL(std::string_view crn, std::string_view domainID,
+                                      std::string_view recordID = {});
+  /// POST of a new record.
+  models::DnsRecordResponse DnsRecordCreate(std::string_view crn, std::string_view domainID,
+                                            std::string body);
+  /// One page of the zone's records: "type", "name", "content", "order",
+  /// "direction" and "match" only when not empty, "page" and "per_page" always.
+  models::DnsRecordsResponse DnsRecordsList(std::string_view crn, std::string_view domainID,
+                                            const std::string& recordType, const std::string& name,
+                                            const std::string& content, const std::string& order,
+                                            const std::string& direction, const std::string& match, int page,
+                                            int perPage);
+  models::DnsRecordResponse DnsRecordShow(std::string_view crn, std::string_view domainID,
+                                          std::string_view recordID);
+  /// PUT of the whole record.
+  models::DnsRecordResponse DnsRecordUpdate(std::string_view crn, std::string_view domainID,
+                                            std::string_view recordID, std::string body);
+  /// DELETE; the answer's body is not read.
+  void DnsRecordDelete(std::string_view crn, std::string_view domainID, std::string_view recordID);
+
+  // Zone files (zone_file.cpp): bytes pass through unchanged both ways.
+  /// "/{crn}/zones/{domainID}/dns_records_bulk".
+  static std::string getDnsRecordsBulkURL(std::string_view crn, std::string_view domainID);
+  /// Uploads the zone file as the one multipart part "file" named `fileName`
+  /// (the path as the caller opened it). The stream is read whole and let go
+  /// of at the first send; a resend after a token refresh carries the same
+  /// bytes. The envelope's messages, when present, become the result's.
+  models::DnsRecordsImportResponse DnsRecordsImport(std::string_view crn, std::string_view domainID,
+                                                    std::string fileName, std::shared_ptr<std::istream> file);
+  /// Copies the zone file the service answers into `w` unchanged; on a failed
+  /// answer writes nothing and throws.
+  void DnsRecordsExport(std::string_view crn, std::string_view domainID, std::ostream& w);
 
  private:
   // Sends once, and on a 401 again after the token refresh.
