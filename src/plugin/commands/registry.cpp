@@ -1,5 +1,6 @@
 #include "plugin/commands/registry.hpp"
 
+#include "plugin/commands/dnsrecord/dnsrecord.hpp"
 #include "plugin/commands/help/help.hpp"
 #include "plugin/commands/instance/instance.hpp"
 #include "plugin/commands/overview/overview.hpp"
@@ -23,6 +24,7 @@ void RegisterCommands() {
   // domainsettings, firewall, glb (its monitor commands first), instance,
   // log, origin_certificates, overview, pagerule, range_app, ratelimit,
   // routing, tls, waf, then help. Each package's Register() goes at its place.
+  dnsrecord::Register();
   instance::Register();
   overview::Register();
   help::Register();

@@ -1,0 +1,181 @@
+// Zone-file import and export end to end: the bytes of a zone file pass
+// through unchanged both ways, and an export never damages a file it was
+// asked to replace.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "tests/e2e/dns_e2e.hpp"
+#include "tests/support/iam_service.hpp"
+
+namespace {
+
+using testsupport::ProcessResult;
+using testsupport::RunOptions;
+
+// CRLF line ends and no final newline: nothing may add or change a byte.
+const std::string kZoneFile =
+    "$ORIGIN example.com.\r\n$TTL 3600\r\nwww IN A 192.0.2.1\r\nmail IN MX 0 mx.example.com.";
+
+class DnsZoneFileE2E : public dnse2e::DnsE2ETest {
+ protected:
+  // A directory of its own for the files of a test, so leftovers show.
+  std::string Dir() const { return home_.path() + "/zones"; }
+  std::string InDir(const std::string& name) const { return Dir() + "/" + name; }
+
+  std::vector<std::string> DirEntries() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(Dir())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  void ServeZoneFile() { fake_.On("GET", Bulk()).Respond(testsupport::Response::Text(kZoneFile)); }
+};
+
+TEST_F(DnsZoneFileE2E, ImportUploadsTheFileAsReceivedAgainAfterATokenRefresh) {
+  testsupport::IamTokenEndpoint iam(fake_, testsupport::kInitialRefreshToken, 1);
+  iam.RejectStaleTokens();
+  home_.WriteFile(InDir("example.zone"), kZoneFile);
+  fake_.On("POST", Bulk())
+      .RespondJson({{"success", true},
+                    {"errors", nlohmann::ordered_json::array()},
+                    {"messages", {{{"code", 1001}, {"message", "skipped SOA record"}}}},
+                    {"result", {{"recs_added", 2}, {"total_records_parsed", 3}}}});
+
+  ProcessResult r = Run({"dns-records-import", "z1", "--file", InDir("example.zone")});
+
+  ASSERT_EQ(r.exit_status, 0) << r;
+  auto sent = fake_.Requests("POST", Bulk());
+  ASSERT_EQ(sent.size(), 2u) << fake_.Describe();
+  EXPECT_EQ(sent[0].status, 401);
+  for (const auto& request : sent) {
+    ASSERT_EQ(request.parts.size(), 1u);
+    EXPECT_EQ(request.parts[0].name, "file");
+    EXPECT_EQ(request.parts[0].filename, InDir("example.zone"));
+    EXPECT_EQ(request.parts[0].content_type, "application/octet-stream");
+    EXPECT_EQ(request.parts[0].content, kZoneFile);
+  }
+  EXPECT_EQ(sent[1].Header("X-AUTH-USER-TOKEN"), iam.token());
+  EXPECT_EQ(r.out, "Uploading '" + InDir("example.zone") +
+                       "' for domain 'z1'...\n"
+                       "OK\n"
+                       "\n"
+                       "2 records added.\n"
+                       "3 records parsed.\n"
+                       "\n"
+                       "Code   Message   \n"
+                       "1001   skipped SOA record   \n");
+}
+
+TEST_F(DnsZoneFileE2E, ImportWithJsonOutputPrintsOnlyTheResult) {
+  home_.WriteFile(InDir("example.zone"), kZoneFile);
+  fake_.On("POST", Bulk())
+      .RespondJson({{"success", true}, {"result", {{"recs_added", 0}, {"total_records_parsed", 0}}}});
+
+  ProcessResult r = Run({"dns-records-import", "z1", "--file", InDir("example.zone"), "--output", "json"});
+
+  ASSERT_EQ(r.exit_status, 0) << r;
+  EXPECT_EQ(r.out, "{\n    \"recs_added\": 0,\n    \"total_records_parsed\": 0\n}\n");
+}
+
+TEST_F(DnsZoneFileE2E, ImportFailuresBeforeAnyRequest) {
+  ProcessResult noFile = Run({"dns-records-import", "z1"});
+  EXPECT_EQ(noFile.exit_status, 1) << noFile;
+  EXPECT_EQ(noFile.out, "FAILED\nIncorrect Usage. '--file' is required.\n\n");
+
+  // The progress line comes first; the missing file is the system's error.
+  ProcessResult missing = Run({"dns-records-import", "z1", "--file", InDir("none.zone")});
+  EXPECT_EQ(missing.exit_status, 1) << missing;
+  EXPECT_EQ(missing.out, "Uploading '" + InDir("none.zone") + "' for domain 'z1'...\nFAILED\nopen " +
+                             InDir("none.zone") + ": No such file or directory\n\n");
+  EXPECT_TRUE(fake_.Requests().empty()) << fake_.Describe();
+}
+
+TEST_F(DnsZoneFileE2E, ExportToStandardOutputIsTheZoneFileByteForByte) {
+  ServeZoneFile();
+
+  ProcessResult r = Run({"dns-records-export", "z1"});
+
+  ASSERT_EQ(r.exit_status, 0) << r;
+  EXPECT_EQ(r.out, kZoneFile);
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(DnsZoneFileE2E, ExportToANewFile) {
+  ServeZoneFile();
+  home_.WriteFile(InDir(".keep"), "");
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+
+  ProcessResult r = Run({"dns-records-export", "z1", "--file", InDir("out.zone")});
+
+  ASSERT_EQ(r.exit_status, 0) << r;
+  EXPECT_EQ(r.out, "Exporting DNS Records for domain 'z1' ...\nOK\n");
+  EXPECT_EQ(home_.ReadFile(InDir("out.zone")), kZoneFile);
+  EXPECT_EQ(home_.Mode(InDir("out.zone")), 0666 & ~mask);
+  EXPECT_EQ(DirEntries(), (std::vector<std::string>{".keep", "out.zone"}));
+}
+
+TEST_F(DnsZoneFileE2E, ExportOverAnExistingFileAsksFirst) {
+  const std::string longer = kZoneFile + "\r\nold IN A 192.0.2.99\r\nmore IN A 192.0.2.100\r\n";
+  const std::string question =
+      "File " + InDir("out.zone") + " already exist. Are you sure you want to override the file?";
+
+  // No: nothing written, nothing requested, status 0.
+  home_.WriteFile(InDir("out.zone"), longer, 0640);
+  ProcessResult no =
+      Run({"dns-records-export", "z1", "--file", InDir("out.zone")}, RunOptions().Stdin("n\n"));
+  EXPECT_EQ(no.exit_status, 0) << no;
+  EXPECT_TRUE(no.out.starts_with(question)) << no.out;
+  EXPECT_EQ(no.out.find("Exporting"), std::string::npos) << no.out;
+  EXPECT_EQ(home_.ReadFile(InDir("out.zone")), longer);
+  EXPECT_TRUE(fake_.Requests().empty()) << fake_.Describe();
+
+  // Yes: the whole file replaced by the shorter zone file, its mode kept.
+  ServeZoneFile();
+  ProcessResult yes =
+      Run({"dns-records-export", "z1", "--file", InDir("out.zone")}, RunOptions().Stdin("y\n"));
+  ASSERT_EQ(yes.exit_status, 0) << yes;
+  EXPECT_TRUE(yes.out.starts_with(question)) << yes.out;
+  EXPECT_TRUE(yes.out.ends_with("Exporting DNS Records for domain 'z1' ...\nOK\n")) << yes.out;
+  EXPECT_EQ(home_.ReadFile(InDir("out.zone")), kZoneFile);
+  EXPECT_EQ(home_.Mode(InDir("out.zone")), 0640);
+  EXPECT_EQ(DirEntries(), std::vector<std::string>{"out.zone"});
+}
+
+TEST_F(DnsZoneFileE2E, AFailedExportLeavesFilesAsTheyWere) {
+  const std::string serverError =
+      "Error response from server. Status code: 500; message: zone export failed\n\n";
+  fake_.On("GET", Bulk()).Times(3).Respond(500, "zone export failed");
+  home_.WriteFile(InDir("out.zone"), kZoneFile);
+
+  ProcessResult existing =
+      Run({"dns-records-export", "z1", "--file", InDir("out.zone")}, RunOptions().Stdin("yes\n"));
+  EXPECT_EQ(existing.exit_status, 1) << existing;
+  EXPECT_TRUE(existing.out.ends_with("Exporting DNS Records for domain 'z1' ...\nFAILED\n" + serverError))
+      << existing.out;
+  EXPECT_EQ(home_.ReadFile(InDir("out.zone")), kZoneFile);
+
+  ProcessResult fresh = Run({"dns-records-export", "z1", "--file", InDir("new.zone")});
+  EXPECT_EQ(fresh.exit_status, 1) << fresh;
+  EXPECT_EQ(DirEntries(), std::vector<std::string>{"out.zone"});
+
+  // On standard output only the dispatcher's failure report.
+  ProcessResult screen = Run({"dns-records-export", "z1"});
+  EXPECT_EQ(screen.exit_status, 1) << screen;
+  EXPECT_EQ(screen.out, "FAILED\n" + serverError);
+}
+
+TEST_F(DnsZoneFileE2E, ExportIntoADirectoryThatIsMissingFailsBeforeTheRequest) {
+  ProcessResult r = Run({"dns-records-export", "z1", "--file", InDir("no/such/dir/out.zone")});
+
+  EXPECT_EQ(r.exit_status, 1) << r;
+  EXPECT_EQ(r.out, "FAILED\nopen " + InDir("no/such/dir/out.zone") + ": No such file or directory\n\n");
+  EXPECT_TRUE(fake_.Requests().empty()) << fake_.Describe();
+}
+
+}  // namespace
