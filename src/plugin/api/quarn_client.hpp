@@ -15,7 +15,9 @@
 #include "plugin/api/endpoints.hpp"
 #include "plugin/models/dns_record.hpp"
 #include "plugin/models/instance.hpp"
+#include "plugin/models/zone.hpp"
 #include "plugin/models/zone_overview.hpp"
+#include "plugin/models/zone_setting.hpp"
 #include "sdk/common/rest/client.hpp"
 #include "sdk/common/rest/request.hpp"
 #include "sdk/plugin/plugin_context.hpp"
@@ -139,6 +141,41 @@ class QuarnClient {
   /// Copies the zone file the service answers into `w` unchanged; on a failed
   /// answer writes nothing and throws.
   void DnsRecordsExport(std::string_view crn, std::string_view domainID, std::ostream& w);
+
+  // Zones (zones.cpp). Each takes the instance's CRN in its colon form first.
+  /// "/{crn}/zones", or "/{crn}/zones/{domainID}" when domainID is not empty.
+  static std::string getDomainsURL(std::string_view crn, std::string_view domainID);
+  /// Adds the zone `name`.
+  models::DomainResponse DomainCreate(std::string_view crn, const std::string& name);
+  /// One page of zones; page and perPage are always sent.
+  models::DomainsResponse Domains(std::string_view crn, int page, int perPage);
+  models::DomainResponse DomainShow(std::string_view crn, std::string_view domainID);
+  /// The zone's name (DomainShow's result.name).
+  std::string GetDomainName(std::string_view crn, std::string_view domainID);
+  /// Pauses or resumes the zone.
+  models::DomainResponse DomainUpdate(std::string_view crn, std::string_view domainID, bool paused);
+  /// Removes the zone; the answer's message texts (possibly none).
+  std::vector<std::string> DomainRemove(std::string_view crn, std::string_view domainID);
+  /// Asks the service to check the zone's activation; true when the answer
+  /// carries at least one message.
+  bool DomainActivationCheck(std::string_view crn, std::string_view domainID);
+  void DomainDNSSecShow(std::string_view crn, std::string_view domainID, models::DomainDNSSecResponse& respV);
+
+  // Zone settings (zone_settings.cpp).
+  /// "/{crn}/zones/{domainID}/settings", then "/{feature}" when feature is not empty.
+  static std::string getDomainSettingsURL(std::string_view crn, std::string_view domainID,
+                                          std::string_view feature);
+  /// The setting `feature` of the zone, its value typed by the feature
+  /// (ResultConvert; an unknown feature keeps the value as decoded).
+  models::DomainSettingsResponse DomainSettings(std::string_view crn, std::string_view domainID,
+                                                std::string_view feature);
+  /// Sends `jsonStr` unchanged as the new setting and fills `respV` with the
+  /// answer, its value typed as DomainSettings does.
+  void DomainSettingsUpdate(std::string_view crn, std::string_view domainID, std::string_view feature,
+                            std::string jsonStr, models::DomainSettingsResponse& respV);
+  /// Sets the setting to the text `value` ({"value": value}); the answer's value as decoded.
+  models::DomainSettingResponse DomainSettingUpdate(std::string_view crn, std::string_view domainID,
+                                                    std::string_view feature, const std::string& value);
 
  private:
   // Sends once, and on a 401 again after the token refresh.
