@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "plugin/api/quarn_client.hpp"
 #include "plugin/command/cli/app.hpp"
 #include "plugin/command/command.hpp"
+#include "plugin/command/posix/command.hpp"
 #include "plugin/context/context.hpp"
 #include "plugin/models/describer_old.hpp"
 #include "plugin/models/storer.hpp"
@@ -106,6 +108,64 @@ class BaseCommand : public Command {
   /// The usage text of "--json-str" from an old-style describer: `firstLine`,
   /// the required and the optional fields with their descriptions, and the sample.
   std::string GetJsonDesc(const models::DescriberOld& describer, const std::string& firstLine) const;
+
+  // Bridge to the second, POSIX-style command model (bridge.cpp). A command
+  // on that model builds a fresh posix::Command over a fresh object of its
+  // own type in both GetMetadata and Run:
+  //
+  //   auto fresh = std::make_shared<Domains>();   // the options' fields
+  //   fresh->Name = "domains";
+  //   fresh->Usage = std::vector<std::string>{"[--instance INSTANCE_NAME]", "[--output FORMAT]"};
+  //   posix::Command cmd;
+  //   cmd.Use = fresh->Name;
+  //   cmd.Long = fresh->Long();
+  //   cmd.Args = fresh->None();
+  //   cmd.Flags().SortFlags = false;
+  //   cmd.Flags().Int("page", "", &fresh->page, 1, ...);
+  //   fresh->AddFlagInstance(cmd);
+  //   fresh->AddFlagOutput(cmd);
+  //   cmd.PreRun = [fresh, run] { fresh->Setup(*run); fresh->ParseOptionsInstanceAndOutput(); };
+  //   cmd.Run = [fresh] { ... };
+  //
+  // GetMetadata returns GetMetadataFromSecondModel(cmd); Run calls
+  // RunFromSecondModel(c, cmd) on the registered object, which went through Setup.
+
+  /// The usage text from Name, Usage and ArgsUsage, in the layout of
+  /// CommandMetadata::GetUsage: the usage lines, then, when ArgsUsage holds
+  /// anything (an empty text too), the ARGUMENTS section, its lines joined
+  /// with a newline and a tab.
+  std::string Long() const;
+  /// `usage`, a blank, T("Min: {{.Min}}."), a blank and T("Max: {{.Max}}.").
+  std::string FlagUsage(const std::string& usage, int min, int max) const;
+  /// A positional-argument check that accepts none: any argument is the
+  /// usage error T("Unknown argument: {{.Arguments}}") naming them all.
+  std::function<void(const std::vector<std::string>&)> None() const;
+  /// A positional-argument check that needs exactly the domain id.
+  std::function<void(const std::vector<std::string>&)> DomainID() const;
+  /// Adds "--instance" with the short name "i", bound to Instance.
+  void AddFlagInstance(posix::Command& cmd);
+  /// Adds "--output" and the hidden "-o" (long name
+  /// "deprecated-short-output"), both bound to Output.
+  void AddFlagOutput(posix::Command& cmd);
+  /// The framework options of the command's options, in its listing order:
+  /// named "short,long" (or the long name), usage lines continued after a
+  /// tab, hidden as marked, without destination or default; list options are left out.
+  std::vector<cli::Flag> ToCliFlag(const posix::Command& cmd) const;
+  /// The metadata of a second-model command: its name, one-line
+  /// description, long text as the whole usage, converted options.
+  CommandMetadata GetMetadataFromSecondModel(const posix::Command& cmd) const;
+  /// Runs the command on the plug-in's own arguments (Args without the
+  /// command name), with localized help. A failure is reported here, a usage
+  /// error followed by the command's usage text, and ends the process with
+  /// status 1.
+  void RunFromSecondModel(cli::Context& c, posix::Command& cmd);
+  /// As RunFromSecondModel, returning the exit status instead of ending the process.
+  int ExecuteSecondModel(posix::Command& cmd);
+  /// Installs the localized help and usage templates, rendered through the
+  /// column aligner with "${COMMAND_NAME}" replaced by CLIName().
+  void SetHelpFunc(posix::Command& cmd) const;
+  /// The host's command name.
+  std::string CLIName() const;
 
   // The run's shared objects, set by Setup; the run owns them.
   sdk::terminal::UI* UI = nullptr;

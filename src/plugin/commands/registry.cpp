@@ -1,6 +1,8 @@
 #include "plugin/commands/registry.hpp"
 
 #include "plugin/commands/dnsrecord/dnsrecord.hpp"
+#include "plugin/commands/domain/domain.hpp"
+#include "plugin/commands/domainsettings/domainsettings.hpp"
 #include "plugin/commands/help/help.hpp"
 #include "plugin/commands/instance/instance.hpp"
 #include "plugin/commands/overview/overview.hpp"
@@ -25,6 +27,8 @@ void RegisterCommands() {
   // log, origin_certificates, overview, pagerule, range_app, ratelimit,
   // routing, tls, waf, then help. Each package's Register() goes at its place.
   dnsrecord::Register();
+  domain::Register();
+  domainsettings::Register();
   instance::Register();
   overview::Register();
   help::Register();
