@@ -156,7 +156,7 @@ TEST_F(InstanceE2E, ACacheFileThatCannotBeWrittenFailsTheChange) {
   for (const auto& c : cases) {
     ProcessResult r = Host(c.args);
     EXPECT_EQ(r.exit_status, 1) << r;
-    EXPECT_EQ(r.out, c.before + "FAILED\nUnable to write the cache file: rename " + home_.CachePath() +
+    EXPECT_EQ(r.out, c.before + "FAILED\nUnable to write the cache file: open " + home_.CachePath() +
                          ": Is a directory\n\n");
   }
 }

@@ -1,14 +1,14 @@
 #include "sdk/common/file_helpers/file_helpers.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace sdk::file_helpers {
 namespace {
@@ -60,45 +60,59 @@ void MakeDirs(const std::string& dir, mode_t mode) {
   if (!S_ISDIR(st.st_mode)) throw std::system_error(ENOTDIR, std::generic_category(), "mkdir " + dir);
 }
 
-void WriteFileAtomic(const std::string& path, const std::string& bytes, mode_t mode) {
-  std::string tmpl = path + ".tmp-XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) ThrowErrno("open " + path);
-  std::string tmp(name.data());
-  auto fail = [&](const std::string& what) {
-    int saved = errno;
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    errno = saved;
-    ThrowErrno(what + " " + path);
-  };
-  if (::fchmod(fd, mode) != 0) fail("chmod");
+ReplacementFile::ReplacementFile(const std::string& path, std::optional<mode_t> mode) : target_(path) {
+  std::error_code ec;
+  if (std::filesystem::is_symlink(target_, ec)) {
+    auto resolved = std::filesystem::canonical(target_, ec);
+    if (!ec) target_ = resolved.string();
+  }
+  struct stat st;
+  bool exists = ::stat(target_.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) throw std::system_error(EISDIR, std::generic_category(), "open " + path);
+  if (mode) {
+    mode_ = *mode;
+  } else if (exists) {
+    mode_ = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode_ = 0666 & ~mask;
+  }
+  std::string name = target_ + ".tmp-XXXXXX";
+  fd_ = ::mkstemp(name.data());
+  if (fd_ < 0) ThrowErrno("open " + path);
+  temp_ = name;
+}
+
+ReplacementFile::~ReplacementFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!committed_) ::unlink(temp_.c_str());
+}
+
+void ReplacementFile::Commit(const std::string& bytes) {
+  if (::fchmod(fd_, mode_) != 0) ThrowErrno("chmod " + target_);
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
+    ssize_t n = ::write(fd_, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      fail("write");
+      ThrowErrno("write " + target_);
     }
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0) fail("sync");
-  if (::close(fd) != 0) {
-    int saved = errno;
-    ::unlink(tmp.c_str());
-    errno = saved;
-    ThrowErrno("close " + path);
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    int saved = errno;
-    ::unlink(tmp.c_str());
-    errno = saved;
-    ThrowErrno("rename " + path);
-  }
+  if (::fsync(fd_) != 0) ThrowErrno("sync " + target_);
+  int closed = ::close(fd_);
+  fd_ = -1;
+  if (closed != 0) ThrowErrno("close " + target_);
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) ThrowErrno("rename " + target_);
+  committed_ = true;
+}
+
+void WriteFileAtomic(const std::string& path, const std::string& bytes, mode_t mode) {
+  ReplacementFile file(path, mode);
+  file.Commit(bytes);
 }
 
 std::string JoinPath(std::initializer_list<std::string> elements) {

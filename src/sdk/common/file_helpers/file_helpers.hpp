@@ -1,7 +1,10 @@
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+
+#include <initializer_list>
+#include <optional>
+#include <string>
 
 namespace sdk::file_helpers {
 
@@ -11,10 +14,35 @@ bool FileExists(const std::string& path);
 /// The whole file; throws std::system_error (ENOENT for a missing file).
 std::string ReadFile(const std::string& path);
 
-/// Writes `bytes` to a new temporary file beside `path` with permission
-/// `mode`, flushes it and renames it over `path`, so readers see the old file
-/// or the new one, never a part. The directory must exist. Throws
-/// std::system_error; on failure `path` is untouched and no temporary remains.
+/// A file replaced only whole: the new bytes go to a temporary file beside the
+/// target, which takes the target's place on Commit, so readers see the old
+/// file or the new one, never a part. Made before slow work (a download), it
+/// also fails early when the place cannot be written. Destroyed without a
+/// successful Commit, it removes the temporary file and leaves the target as
+/// it was. Through a link, the file the link points to is replaced.
+class ReplacementFile {
+ public:
+  /// `mode`: the permission after Commit; without it an existing file keeps
+  /// its permission and a new one gets 0666 less the umask. The directory must
+  /// exist; a directory as target is refused. Throws std::system_error.
+  explicit ReplacementFile(const std::string& path, std::optional<mode_t> mode = std::nullopt);
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+  ~ReplacementFile();
+
+  /// Writes `bytes`, flushes them and puts the file in the target's place.
+  /// Throws std::system_error.
+  void Commit(const std::string& bytes);
+
+ private:
+  std::string target_;
+  std::string temp_;
+  mode_t mode_ = 0;
+  int fd_ = -1;
+  bool committed_ = false;
+};
+
+/// Replaces `path` whole with `bytes` (see ReplacementFile), permission `mode`.
 void WriteFileAtomic(const std::string& path, const std::string& bytes, mode_t mode = 0600);
 
 /// Creates `dir` and its missing parents with permission `mode`; an existing

@@ -1,0 +1,65 @@
+#include "sdk/common/file_helpers/file_helpers.hpp"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/support/temp_dir.hpp"
+
+namespace sdk::file_helpers {
+namespace {
+
+mode_t Mode(const std::string& path) {
+  struct stat st;
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+std::size_t Entries(const std::string& dir) {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
+}
+
+TEST(ReplacementFile, UncommittedLeavesTargetAndNoTemporary) {
+  testsupport::TempDir dir;
+  std::ofstream(dir / "zone.txt") << "old";
+  {
+    ReplacementFile f(dir / "zone.txt");
+    EXPECT_EQ(Entries(dir.path()), 2u);
+  }
+  EXPECT_EQ(ReadFile(dir / "zone.txt"), "old");
+  EXPECT_EQ(Entries(dir.path()), 1u);
+}
+
+TEST(ReplacementFile, KeepsAnExistingPermissionUnlessOneIsGiven) {
+  testsupport::TempDir dir;
+  std::ofstream(dir / "kept") << "x";
+  ::chmod((dir / "kept").c_str(), 0640);
+  ReplacementFile(dir / "kept").Commit("y");
+  EXPECT_EQ(Mode(dir / "kept"), 0640u);
+  WriteFileAtomic(dir / "kept", "z", 0600);
+  EXPECT_EQ(Mode(dir / "kept"), 0600u);
+  EXPECT_EQ(ReadFile(dir / "kept"), "z");
+}
+
+TEST(ReplacementFile, ReplacesWhatALinkPointsTo) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directory(dir / "real");
+  std::ofstream(dir / "real/config.json") << "old";
+  std::filesystem::create_symlink(dir / "real/config.json", dir / "link.json");
+  WriteFileAtomic(dir / "link.json", "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.json"));
+  EXPECT_EQ(ReadFile(dir / "real/config.json"), "new");
+}
+
+TEST(ReplacementFile, RefusesADirectoryAndAMissingDirectory) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directory(dir / "d");
+  EXPECT_THROW(ReplacementFile(dir / "d"), std::system_error);
+  EXPECT_THROW(ReplacementFile(dir / "missing/f"), std::system_error);
+  EXPECT_EQ(Entries(dir.path()), 1u);
+}
+
+}  // namespace
+}  // namespace sdk::file_helpers
