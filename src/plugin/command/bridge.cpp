@@ -57,21 +57,7 @@ std::string Finish(const std::string& rendered, const std::string& cliName) {
 }  // namespace
 
 std::string BaseCommand::Long() const {
-  auto line = [this](std::string_view tail) {
-    return fmt::format("${{COMMAND_NAME}} {} {} {}", constant::QUARN_NAMESPACE, Name, tail);
-  };
-  std::string usage =
-      std::visit(Overloaded{
-                     [&](std::monostate) { return line(""); },
-                     [&](const std::string& tail) { return line(tail); },
-                     [&](const std::vector<std::string>& pieces) { return line(Join(pieces, " ")); },
-                     [&](const std::vector<std::vector<std::string>>& lines) {
-                       std::vector<std::string> out;
-                       for (const auto& pieces : lines) out.push_back(line(Join(pieces, " ")));
-                       return Join(out, "\n\t ");
-                     },
-                 },
-                 Usage);
+  std::string usage = UsageLines(constant::QUARN_NAMESPACE, Name, Usage);
   if (std::holds_alternative<std::monostate>(ArgsUsage)) return usage;
   std::string arguments =
       std::visit(Overloaded{

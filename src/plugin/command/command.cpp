@@ -25,26 +25,29 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 
 }  // namespace
 
+std::string UsageLines(std::string_view ns, std::string_view name, const UsageValue& usage) {
+  auto line = [&](std::string_view tail) {
+    return fmt::format("${{COMMAND_NAME}} {} {} {}", ns, name, tail);
+  };
+  return std::visit(Overloaded{
+                        [&](std::monostate) { return line(""); },
+                        [&](const std::string& tail) { return line(tail); },
+                        [&](const std::vector<std::string>& pieces) { return line(Join(pieces, " ")); },
+                        [&](const std::vector<std::vector<std::string>>& lines) {
+                          std::vector<std::string> out;
+                          for (const auto& pieces : lines) out.push_back(line(Join(pieces, " ")));
+                          return Join(out, "\n\t ");
+                        },
+                    },
+                    usage);
+}
+
 std::string CommandMetadata::GetUsage() const {
   if (SecondModel) {
     const auto* text = std::get_if<std::string>(&Usage);
     return text ? *text : "";
   }
-  auto line = [this](std::string_view tail) {
-    return fmt::format("${{COMMAND_NAME}} {} {} {}", Namespace, Name, tail);
-  };
-  std::string usage =
-      std::visit(Overloaded{
-                     [&](std::monostate) { return line(""); },
-                     [&](const std::string& tail) { return line(tail); },
-                     [&](const std::vector<std::string>& pieces) { return line(Join(pieces, " ")); },
-                     [&](const std::vector<std::vector<std::string>>& lines) {
-                       std::vector<std::string> out;
-                       for (const auto& pieces : lines) out.push_back(line(Join(pieces, " ")));
-                       return Join(out, "\n\t ");
-                     },
-                 },
-                 Usage);
+  std::string usage = UsageLines(Namespace, Name, Usage);
 
   std::string arguments =
       std::visit(Overloaded{

@@ -77,6 +77,11 @@ using ArgsUsageValue = std::variant<std::monostate, std::string, std::vector<std
 using UsageValue = std::variant<std::monostate, std::string, std::vector<std::string>,
                                 std::vector<std::vector<std::string>>>;
 
+/// The usage lines of a command: one per pattern of `usage`, each
+/// "${COMMAND_NAME} <namespace> <name> <pattern>", joined with a newline, a
+/// tab and a blank.
+std::string UsageLines(std::string_view ns, std::string_view name, const UsageValue& usage);
+
 /// What a command tells about itself.
 struct CommandMetadata {
   /// Always constant::QUARN_NAMESPACE.
