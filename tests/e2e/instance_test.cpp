@@ -64,6 +64,7 @@ TEST_F(InstanceE2E, InstancesListsTheAccountInTheServicesOrderAndRewritesTheCach
   Cache saved = SavedCache();
   EXPECT_EQ(Keys(saved), (std::vector<std::string>{"alpha", "mid", kContextKey, "zeta"}));
   EXPECT_EQ(saved.at(kContextKey).RegionID, "eu-de") << "the context instance's record is the fresh one";
+  EXPECT_EQ(home_.Mode(home_.CachePath()), 0600) << "the cache names the account's instances";
 }
 
 TEST_F(InstanceE2E, AnEmptyAccountLeavesNoInstanceAndNoContextInstance) {
