@@ -13,8 +13,20 @@
 #include <vector>
 
 #include "plugin/api/endpoints.hpp"
+#include "plugin/models/analytics.hpp"
+#include "plugin/models/caching.hpp"
+#include "plugin/models/certificate.hpp"
 #include "plugin/models/dns_record.hpp"
+#include "plugin/models/firewall.hpp"
 #include "plugin/models/instance.hpp"
+#include "plugin/models/load_balancer.hpp"
+#include "plugin/models/page_rule.hpp"
+#include "plugin/models/range_app.hpp"
+#include "plugin/models/rate_limit.hpp"
+#include "plugin/models/routing.hpp"
+#include "plugin/models/universal_ssl.hpp"
+#include "plugin/models/waf.hpp"
+#include "plugin/models/workers.hpp"
 #include "plugin/models/zone.hpp"
 #include "plugin/models/zone_overview.hpp"
 #include "plugin/models/zone_setting.hpp"
@@ -176,6 +188,30 @@ class QuarnClient {
   /// Sets the setting to the text `value` ({"value": value}); the answer's value as decoded.
   models::DomainSettingResponse DomainSettingUpdate(std::string_view crn, std::string_view domainID,
                                                     std::string_view feature, const std::string& value);
+
+  // Caching: purge and the five caching settings (caching.cpp).
+
+  // Smart routing and tiered caching (routing.cpp).
+
+  // Universal SSL setting (universal_ssl.cpp).
+
+  // Page rules (page_rules.cpp).
+
+  // Range applications and their analytics (range_apps.cpp).
+
+  // Workers scripts and routes (workers.cpp).
+
+  // Firewall rules and events (firewall.cpp).
+
+  // WAF packages, groups, rules and setting (waf.cpp).
+
+  // Rate-limit rules (rate_limits.cpp).
+
+  // DNS and zone analytics, log pull (analytics.cpp, logpull.cpp).
+
+  // Certificate packs, custom and origin certificates (certificates.cpp).
+
+  // Load balancers, pools, monitors and events (load_balancers.cpp).
 
  private:
   // Sends once, and on a 401 again after the token refresh.

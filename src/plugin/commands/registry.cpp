@@ -1,11 +1,24 @@
 #include "plugin/commands/registry.hpp"
 
+#include "plugin/commands/analytics/analytics.hpp"
+#include "plugin/commands/cache/cache.hpp"
+#include "plugin/commands/certificate/certificate.hpp"
 #include "plugin/commands/dnsrecord/dnsrecord.hpp"
 #include "plugin/commands/domain/domain.hpp"
 #include "plugin/commands/domainsettings/domainsettings.hpp"
+#include "plugin/commands/firewall/firewall.hpp"
+#include "plugin/commands/glb/glb.hpp"
 #include "plugin/commands/help/help.hpp"
 #include "plugin/commands/instance/instance.hpp"
+#include "plugin/commands/log/log.hpp"
+#include "plugin/commands/origin_certificates/origin_certificates.hpp"
 #include "plugin/commands/overview/overview.hpp"
+#include "plugin/commands/pagerule/pagerule.hpp"
+#include "plugin/commands/range_app/range_app.hpp"
+#include "plugin/commands/ratelimit/ratelimit.hpp"
+#include "plugin/commands/routing/routing.hpp"
+#include "plugin/commands/tls/tls.hpp"
+#include "plugin/commands/waf/waf.hpp"
 
 namespace quarn::commands {
 namespace {
@@ -26,11 +39,24 @@ void RegisterCommands() {
   // domainsettings, firewall, glb (its monitor commands first), instance,
   // log, origin_certificates, overview, pagerule, range_app, ratelimit,
   // routing, tls, waf, then help. Each package's Register() goes at its place.
+  analytics::Register();
+  cache::Register();
+  certificate::Register();
   dnsrecord::Register();
   domain::Register();
   domainsettings::Register();
+  firewall::Register();
+  glb::Register();
   instance::Register();
+  log::Register();
+  origin_certificates::Register();
   overview::Register();
+  pagerule::Register();
+  range_app::Register();
+  ratelimit::Register();
+  routing::Register();
+  tls::Register();
+  waf::Register();
   help::Register();
 
   // Typed help variants: "firewall-create", "firewall-update" and

@@ -1,0 +1,7 @@
+#include "plugin/commands/cache/cache.hpp"
+
+namespace quarn::cache {
+
+void Register() {}
+
+}  // namespace quarn::cache

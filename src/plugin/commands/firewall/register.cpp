@@ -1,0 +1,7 @@
+#include "plugin/commands/firewall/firewall.hpp"
+
+namespace quarn::firewall {
+
+void Register() {}
+
+}  // namespace quarn::firewall

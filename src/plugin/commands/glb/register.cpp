@@ -1,0 +1,7 @@
+#include "plugin/commands/glb/glb.hpp"
+
+namespace quarn::glb {
+
+void Register() {}
+
+}  // namespace quarn::glb

@@ -1,0 +1,7 @@
+#include "plugin/commands/log/log.hpp"
+
+namespace quarn::log {
+
+void Register() {}
+
+}  // namespace quarn::log

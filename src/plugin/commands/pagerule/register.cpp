@@ -1,0 +1,7 @@
+#include "plugin/commands/pagerule/pagerule.hpp"
+
+namespace quarn::pagerule {
+
+void Register() {}
+
+}  // namespace quarn::pagerule

@@ -1,0 +1,7 @@
+#include "plugin/commands/range_app/range_app.hpp"
+
+namespace quarn::range_app {
+
+void Register() {}
+
+}  // namespace quarn::range_app

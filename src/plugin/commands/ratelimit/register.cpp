@@ -1,0 +1,7 @@
+#include "plugin/commands/ratelimit/ratelimit.hpp"
+
+namespace quarn::ratelimit {
+
+void Register() {}
+
+}  // namespace quarn::ratelimit

@@ -1,0 +1,7 @@
+#include "plugin/commands/tls/tls.hpp"
+
+namespace quarn::tls {
+
+void Register() {}
+
+}  // namespace quarn::tls

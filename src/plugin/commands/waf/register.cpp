@@ -1,0 +1,7 @@
+#include "plugin/commands/waf/waf.hpp"
+
+namespace quarn::waf {
+
+void Register() {}
+
+}  // namespace quarn::waf
