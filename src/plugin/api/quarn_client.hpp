@@ -201,7 +201,34 @@ class QuarnClient {
 
   // Workers scripts and routes (workers.cpp).
 
-  // Firewall rules and events (firewall.cpp).
+  // Firewall rules and events (firewall.cpp). `feature` is the rule kind as
+  // the user names it: "access-rules", "ua-rules" or "lockdowns".
+  /// "/{crn}/zones/{domainID}/firewall/{kind}", then "/{fwID}" when fwID is
+  /// not empty; kind is feature with "-" as "_", "access_rules" extended to
+  /// "access_rules/rules". Without a domain, whatever the kind, the instance's
+  /// access rules: "/{crn}/firewall/access_rules/rules" (then "/{fwID}").
+  static std::string getFirewallsURL(std::string_view feature, std::string_view crn,
+                                     std::string_view domainID, std::string_view fwID = {});
+  /// POST of a new rule; the result typed by kind (left untyped for another kind).
+  models::FirewallResponse FirewallCreate(std::string_view feature, std::string_view crn,
+                                          std::string_view domainID, std::string body);
+  /// The rules of a kind. A non-empty `query` is a JSON object whose members
+  /// become query parameters: a text as it is, a whole number in decimal,
+  /// anything else with an empty value; null adds none. A text that is not a
+  /// JSON object throws models::DecodeError before any request.
+  models::FirewallListResponse FirewallsList(std::string_view feature, std::string_view crn,
+                                             std::string_view domainID, const std::string& query);
+  void FirewallShow(std::string_view feature, std::string_view crn, std::string_view domainID,
+                    std::string_view fwID, models::FirewallResponse& respV);
+  /// PATCH for "access-rules", PUT for the other kinds.
+  void FirewallUpdate(std::string_view feature, std::string_view crn, std::string_view domainID,
+                      std::string_view fwID, std::string body, models::FirewallResponse& respV);
+  /// DELETE; the answer's body is not read.
+  void FirewallDelete(std::string_view feature, std::string_view crn, std::string_view domainID,
+                      std::string_view fwID);
+  /// One page of the zone's firewall events; "page" is sent only when above 0.
+  models::FirewallEventsGetResponse FirewallEventsGet(std::string_view crn, std::string_view domainID,
+                                                      int page);
 
   // WAF packages, groups, rules and setting (waf.cpp).
 
