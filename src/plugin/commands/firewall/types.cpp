@@ -2,6 +2,7 @@
 // firewall-update.
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plugin/commands/firewall/firewall.hpp"
