@@ -183,14 +183,24 @@ TEST_F(WafE2E, JsonOutputIsTheResultAlone) {
 }
 
 TEST_F(WafE2E, ListsSendTheirPageAsAQuery) {
+  const std::string groupsHeader = "ID   Name   Mode   Number of rules   Number of modified rules   \n";
   struct Case {
     std::vector<std::string> args;
-    std::string path, query;
+    std::string path, query, out;
   };
   const Case cases[] = {
-      {{"waf-groups", "z1", "p/1"}, Inside("p/1", "groups"), "page=1&per_page=50"},
-      {{"waf-groups", "z1", "p/1", "--per-page", "3"}, Inside("p/1", "groups"), "page=1&per_page=3"},
-      {{"waf-rules", "z1", "p?1", "--page", "2"}, Inside("p?1", "rules"), "page=2&per_page=50"},
+      {{"waf-groups", "z1", "p/1"},
+       Inside("p/1", "groups"),
+       "page=1&per_page=50",
+       "Listing all WAF groups of package 'p/1' ...\nOK\n" + groupsHeader},
+      {{"waf-groups", "z1", "p/1", "--per-page", "3"},
+       Inside("p/1", "groups"),
+       "page=1&per_page=3",
+       "Listing all WAF groups of package 'p/1' ...\nOK\n" + groupsHeader},
+      {{"waf-rules", "z1", "p?1", "--page", "2"},
+       Inside("p?1", "rules"),
+       "page=2&per_page=50",
+       "Listing WAF rules of package 'p?1' ...\nOK\nID   Description   Mode   Priority   \n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.query);
@@ -199,6 +209,7 @@ TEST_F(WafE2E, ListsSendTheirPageAsAQuery) {
     ProcessResult r = Run(c.args);
 
     ASSERT_EQ(r.exit_status, 0) << r;
+    EXPECT_EQ(r.out, c.out);
   }
 }
 
