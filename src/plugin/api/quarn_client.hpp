@@ -231,6 +231,50 @@ class QuarnClient {
                                                       int page);
 
   // WAF packages, groups, rules and setting (waf.cpp).
+  /// "/{crn}/zones/{zoneID}/settings/waf".
+  static std::string getWafSettingURL(std::string_view crn, std::string_view zoneID);
+  /// "/{crn}/zones/{zoneID}/firewall/waf/packages", with "/{packageID}" when packageID is not empty.
+  static std::string getWafPackageURL(std::string_view crn, std::string_view zoneID,
+                                      std::string_view packageID = {});
+  /// The package's ".../groups", with "/{groupID}" when groupID is not empty.
+  static std::string getWafGroupURL(std::string_view crn, std::string_view zoneID, std::string_view packageID,
+                                    std::string_view groupID = {});
+  /// The package's ".../rules", with "/{ruleID}" when ruleID is not empty. The
+  /// list's paging goes in the query, never into the path.
+  static std::string getWafRuleURL(std::string_view crn, std::string_view zoneID, std::string_view packageID,
+                                   std::string_view ruleID = {});
+  models::WafSettingResponse WafSettingShow(std::string_view crn, std::string_view zoneID);
+  /// Sets the zone's WAF setting: {"value": mode}.
+  models::WafSettingResponse WafSettingUpdate(std::string_view crn, std::string_view zoneID,
+                                              const std::string& mode);
+  /// The one page of packages the service answers by default.
+  models::WafPackageArrayResponse WafPackageList(std::string_view crn, std::string_view zoneID);
+  models::WafPackageResponse WafPackageShow(std::string_view crn, std::string_view zoneID,
+                                            std::string_view packageID);
+  /// PATCH of the package with "sensitivity" and "action_mode" each only when
+  /// not empty ({} when both are), so one changes without touching the other.
+  models::WafPackageResponse WafPackageUpdate(std::string_view crn, std::string_view zoneID,
+                                              std::string_view packageID, const std::string& sensitivity,
+                                              const std::string& mode);
+  /// One page of the package's groups; "page" and "per_page" always sent, as given.
+  models::WafGroupArrayResponse WafGroupList(std::string_view crn, std::string_view zoneID,
+                                             std::string_view packageID, int page, int perPage);
+  models::WafGroupResponse WafGroupShow(std::string_view crn, std::string_view zoneID,
+                                        std::string_view packageID, std::string_view groupID);
+  /// Sets the group's mode: {"mode": mode}.
+  models::WafGroupResponse WafGroupUpdate(std::string_view crn, std::string_view zoneID,
+                                          std::string_view packageID, std::string_view groupID,
+                                          const std::string& mode);
+  /// One page of the package's rules; "page" and "per_page" always sent, as given.
+  models::WafRuleArrayResponse WafRuleList(std::string_view crn, std::string_view zoneID,
+                                           std::string_view packageID, int page, int perPage);
+  models::WafRuleResponse WafRuleShow(std::string_view crn, std::string_view zoneID,
+                                      std::string_view packageID, std::string_view ruleID);
+  /// Sets the rule's mode: {"owasp": {"mode": mode}} for exactly "on" or
+  /// "off", {"quarn": {"mode": mode}} for any other mode.
+  models::WafRuleResponse WafRuleUpdate(std::string_view crn, std::string_view zoneID,
+                                        std::string_view packageID, std::string_view ruleID,
+                                        const std::string& mode);
 
   // Rate-limit rules (rate_limits.cpp).
 
