@@ -283,6 +283,47 @@ class QuarnClient {
   // Certificate packs, custom and origin certificates (certificates.cpp).
 
   // Load balancers, pools, monitors and events (load_balancers.cpp).
+  // Load balancers belong to a zone; pools, monitors and events to the
+  // instance. `body` is the caller's JSON text, sent unchanged.
+  /// "/{crn}/zones/{zone}/load_balancers", with "/{id}" when id is not empty.
+  static std::string getGlbsURL(std::string_view crn, std::string_view zone, std::string_view id = {});
+  /// "/{crn}/load_balancers/pools", with "/{id}" when id is not empty.
+  static std::string getGlbPoolsURL(std::string_view crn, std::string_view id = {});
+  /// "/{crn}/load_balancers/monitors", with "/{id}" when id is not empty.
+  static std::string getGlbMonitorsURL(std::string_view crn, std::string_view id = {});
+  /// Create, show and update complete the load balancer with its available pools.
+  models::LoadBalancerResponse GlbCreate(std::string_view crn, std::string_view zone, std::string body);
+  /// Every load balancer completed with its available pools; each distinct
+  /// pool of the whole list is queried once, all at the same time.
+  models::LoadBalancerListResponse GlbList(std::string_view crn, std::string_view zone);
+  models::LoadBalancerResponse GlbShow(std::string_view crn, std::string_view zone, std::string_view id);
+  models::LoadBalancerResponse GlbUpdate(std::string_view crn, std::string_view zone, std::string_view id,
+                                         std::string body);
+  void GlbDelete(std::string_view crn, std::string_view zone, std::string_view id);
+  models::LoadBalancerPoolResponse GlbPoolCreate(std::string_view crn, std::string body);
+  models::LoadBalancerPoolListResponse GlbPoolList(std::string_view crn);
+  models::LoadBalancerPoolResponse GlbPoolShow(std::string_view crn, std::string_view id);
+  models::LoadBalancerPoolResponse GlbPoolUpdate(std::string_view crn, std::string_view id, std::string body);
+  void GlbPoolDelete(std::string_view crn, std::string_view id);
+  models::LoadBalancerMonitorResponse GlbMonitorCreate(std::string_view crn, std::string body);
+  models::LoadBalancerMonitorListResponse GlbMonitorList(std::string_view crn);
+  models::LoadBalancerMonitorResponse GlbMonitorShow(std::string_view crn, std::string_view id);
+  models::LoadBalancerMonitorResponse GlbMonitorUpdate(std::string_view crn, std::string_view id,
+                                                       std::string body);
+  void GlbMonitorDelete(std::string_view crn, std::string_view id);
+  /// The pool's "healthy" flag; throws what GlbPoolShow throws.
+  bool GetPoolHealthyStatus(std::string_view crn, std::string_view poolID);
+  /// Fills AvailablePools of every load balancer: each distinct pool id of
+  /// them all is asked for once, all at the same time; a failed query counts
+  /// as not healthy.
+  void getAvailablePools(std::string_view crn, std::vector<models::LoadBalancer>& lbs);
+  /// The health events; each filter is sent as its query parameter only when
+  /// it is not empty ("since", "until", "origin_name", "pool_name",
+  /// "origin_healthy", "pool_healthy").
+  models::GlbEventsGetResponse GlbEventsGet(std::string_view crn, const std::string& since,
+                                            const std::string& until, const std::string& originName,
+                                            const std::string& poolName, const std::string& originHealthy,
+                                            const std::string& poolHealthy);
 
  private:
   // Sends once, and on a 401 again after the token refresh.
