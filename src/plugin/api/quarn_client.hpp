@@ -213,6 +213,28 @@ class QuarnClient {
                                           std::string_view pageRuleID);
 
   // Range applications and their analytics (range_apps.cpp).
+  /// "/{crn}/zones/{domainID}/range/apps", with "/{appID}" when appID is not empty.
+  static std::string getRangeURL(std::string_view crn, std::string_view domainID,
+                                 std::string_view appID = {});
+  /// ".../range/analytics/events/bytime" when bytime, else ".../range/analytics/events/summary".
+  static std::string getRangeAnalyticsURL(std::string_view crn, std::string_view domainID, bool bytime);
+  /// POST of the caller's JSON text, sent unchanged.
+  models::RangeResponse RangeCreate(std::string_view crn, std::string_view domainID, std::string body);
+  models::RangesResponse RangeList(std::string_view crn, std::string_view domainID);
+  models::RangeResponse RangeShow(std::string_view crn, std::string_view domainID, std::string_view appID);
+  /// PUT of the caller's JSON text, sent unchanged.
+  models::RangeResponse RangeUpdate(std::string_view crn, std::string_view domainID, std::string_view appID,
+                                    std::string body);
+  /// DELETE; any 2xx answer is success, its body is not read.
+  void RangeDelete(std::string_view crn, std::string_view domainID, std::string_view appID);
+  /// The report: "metrics", "dimensions", "filters", "sort", "since" and
+  /// "until" each only when not empty, "time_delta" only by time and when not
+  /// empty; every value as the caller typed it.
+  models::RangeAnalyticsResponse RangeAnalytics(std::string_view crn, std::string_view domainID,
+                                                const std::string& metrics, const std::string& dimensions,
+                                                const std::string& filters, const std::string& sort,
+                                                const std::string& since, const std::string& until,
+                                                bool bytime, const std::string& time_delta);
 
   // Workers scripts and routes (workers.cpp).
   /// "/{crn}/workers/scripts" (instance level), with "/{scriptName}" when scriptName is not empty.
