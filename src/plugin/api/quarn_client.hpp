@@ -196,10 +196,77 @@ class QuarnClient {
   // Universal SSL setting (universal_ssl.cpp).
 
   // Page rules (page_rules.cpp).
+  /// "/{crn}/zones/{zoneID}/pagerules", with "/{pageRuleID}" when pageRuleID is not empty.
+  static std::string getPageRuleURL(std::string_view crn, std::string_view zoneID,
+                                    std::string_view pageRuleID = {});
+  /// POST of the caller's JSON text, sent unchanged.
+  models::PageRuleResponse PageRuleCreate(std::string_view crn, std::string_view zoneID,
+                                          std::string jsonString);
+  models::PageRulesResponse PageRuleList(std::string_view crn, std::string_view zoneID);
+  models::PageRuleResponse PageRuleShow(std::string_view crn, std::string_view zoneID,
+                                        std::string_view pageRuleID);
+  /// PUT of the caller's JSON text, sent unchanged.
+  models::PageRuleResponse PageRuleUpdate(std::string_view crn, std::string_view zoneID,
+                                          std::string_view pageRuleID, std::string jsonString);
+  /// DELETE; the answer is decoded, so an empty body is an error.
+  models::PageRuleResponse PageRuleDelete(std::string_view crn, std::string_view zoneID,
+                                          std::string_view pageRuleID);
 
   // Range applications and their analytics (range_apps.cpp).
+  /// "/{crn}/zones/{domainID}/range/apps", with "/{appID}" when appID is not empty.
+  static std::string getRangeURL(std::string_view crn, std::string_view domainID,
+                                 std::string_view appID = {});
+  /// ".../range/analytics/events/bytime" when bytime, else ".../range/analytics/events/summary".
+  static std::string getRangeAnalyticsURL(std::string_view crn, std::string_view domainID, bool bytime);
+  /// POST of the caller's JSON text, sent unchanged.
+  models::RangeResponse RangeCreate(std::string_view crn, std::string_view domainID, std::string body);
+  models::RangesResponse RangeList(std::string_view crn, std::string_view domainID);
+  models::RangeResponse RangeShow(std::string_view crn, std::string_view domainID, std::string_view appID);
+  /// PUT of the caller's JSON text, sent unchanged.
+  models::RangeResponse RangeUpdate(std::string_view crn, std::string_view domainID, std::string_view appID,
+                                    std::string body);
+  /// DELETE; any 2xx answer is success, its body is not read.
+  void RangeDelete(std::string_view crn, std::string_view domainID, std::string_view appID);
+  /// The report: "metrics", "dimensions", "filters", "sort", "since" and
+  /// "until" each only when not empty, "time_delta" only by time and when not
+  /// empty; every value as the caller typed it.
+  models::RangeAnalyticsResponse RangeAnalytics(std::string_view crn, std::string_view domainID,
+                                                const std::string& metrics, const std::string& dimensions,
+                                                const std::string& filters, const std::string& sort,
+                                                const std::string& since, const std::string& until,
+                                                bool bytime, const std::string& time_delta);
 
   // Workers scripts and routes (workers.cpp).
+  /// "/{crn}/workers/scripts" (instance level), with "/{scriptName}" when scriptName is not empty.
+  static std::string getWorkersScriptURL(std::string_view crn, std::string_view scriptName = {});
+  /// "/{crn}/zones/{zoneID}/workers/routes", with "/{routeID}" when routeID is not empty.
+  static std::string getWorkersRouteURL(std::string_view crn, std::string_view zoneID,
+                                        std::string_view routeID = {});
+  /// POST of the script text itself (not JSON) as "application/javascript".
+  models::WorkersScriptResponse WorkersScriptCreate(std::string_view crn, std::string_view scriptName,
+                                                    std::string scriptStr);
+  /// PUT of the script text itself (not JSON) as "application/javascript".
+  models::WorkersScriptResponse WorkersScriptUpdate(std::string_view crn, std::string_view scriptName,
+                                                    std::string scriptStr);
+  models::WorkersScriptsResponse WorkersScriptList(std::string_view crn);
+  /// Copies the script the service answers into `w` unchanged; on a failed
+  /// answer writes nothing and throws.
+  void WorkersScriptShow(std::string_view crn, std::string_view scriptName, std::ostream& w);
+  /// DELETE; the answer is decoded, so an empty body is an error.
+  models::WorkersScriptResponse WorkersScriptDelete(std::string_view crn, std::string_view scriptName);
+  /// POST of {"pattern": pattern, "script": scriptName}.
+  models::WorkersRouteResponse WorkersRouteCreate(std::string_view crn, std::string_view zoneID,
+                                                  const std::string& pattern, const std::string& scriptName);
+  /// PUT of {"pattern": pattern, "script": scriptName}.
+  models::WorkersRouteResponse WorkersRouteUpdate(std::string_view crn, std::string_view zoneID,
+                                                  std::string_view routeID, const std::string& pattern,
+                                                  const std::string& scriptName);
+  models::WorkersRoutesResponse WorkersRouteList(std::string_view crn, std::string_view zoneID);
+  models::WorkersRouteResponse WorkersRouteShow(std::string_view crn, std::string_view zoneID,
+                                                std::string_view routeID);
+  /// DELETE; the answer is decoded, so an empty body is an error.
+  models::WorkersRouteResponse WorkersRouteDelete(std::string_view crn, std::string_view zoneID,
+                                                  std::string_view routeID);
 
   // Firewall rules and events (firewall.cpp). `feature` is the rule kind as
   // the user names it: "access-rules", "ua-rules" or "lockdowns".
