@@ -16,18 +16,17 @@ void ShowCachingSettings(command::BaseCommand& command,
                          const api::QuarnClient::CachingSettingsResult& result) {
   models::SettingFailures failures = result.ReadFailures;
   failures.insert(failures.end(), result.WriteFailures.begin(), result.WriteFailures.end());
-  std::vector<std::string> summary;
+  std::string summary;
   if (!result.ReadFailures.empty())
-    summary.push_back(T("These caching settings could not be read: {{.Settings}}.",
-                        {{"Settings", command::FailedSettings(result.ReadFailures)}}));
-  if (!result.WriteFailures.empty())
-    summary.push_back(T("These caching settings could not be changed: {{.Settings}}.",
-                        {{"Settings", command::FailedSettings(result.WriteFailures)}}));
+    summary = T("These caching settings could not be read: {{.Settings}}.",
+                {{"Settings", command::FailedSettings(result.ReadFailures)}});
+  if (!result.WriteFailures.empty()) {
+    if (!summary.empty()) summary += '\n';
+    summary += T("These caching settings could not be changed: {{.Settings}}.",
+                 {{"Settings", command::FailedSettings(result.WriteFailures)}});
+  }
   if (failures.empty()) command.Ok();
-  command::ShowSettingsGroup(command, result.Settings, failures,
-                             summary.empty()       ? ""
-                             : summary.size() == 1 ? summary[0]
-                                                   : summary[0] + "\n" + summary[1]);
+  command::ShowSettingsGroup(command, result.Settings, failures, summary);
 }
 
 command::CommandMetadata CachingSettingsShow::GetMetadata() {
