@@ -190,10 +190,70 @@ class QuarnClient {
                                                     std::string_view feature, const std::string& value);
 
   // Caching: purge and the five caching settings (caching.cpp).
+  /// Removes the zone's cached files: all of them with `all`, else the URLs
+  /// of `files` (sent as {"files": [...]} in order; no body without any).
+  /// `all` together with files is refused with errors::InvalidUsageError
+  /// before any request.
+  models::PurgeResponse CachingPurge(std::string_view crn, std::string_view domainID,
+                                     const std::vector<std::string>& files, bool all);
+  /// What a read or change of the caching settings came to: only the values
+  /// the service answered, and each setting that could not be read or
+  /// changed, named by its JSON key in Settings.
+  struct CachingSettingsResult {
+    models::CachingSettings Settings;
+    models::SettingFailures ReadFailures;
+    models::SettingFailures WriteFailures;
+  };
+  /// The five settings, one request each, all at once.
+  CachingSettingsResult CachingSettingsGet(std::string_view crn, std::string_view domainID);
+  /// Reads the five settings, then changes each one the (verified) input
+  /// gives, all at once. A changed setting holds the value the service
+  /// answered, a failed change none (its state is unknown); a setting that
+  /// was changed is not reported for its read.
+  CachingSettingsResult CachingSettingsUpdate(std::string_view crn, std::string_view domainID,
+                                              const models::CachingSettings& input);
+  // One setting each: the value the service answers, or the request's error.
+  // A value of another kind than the setting has (a TTL that is no number, a
+  // text setting that is no text) is an error too.
+  std::string cachingLevelGet(std::string_view crn, std::string_view domainID);
+  std::string developmentModeGet(std::string_view crn, std::string_view domainID);
+  /// Seconds, truncated toward zero.
+  std::int64_t browserCachingTTLGet(std::string_view crn, std::string_view domainID);
+  /// The zone setting "always_online".
+  std::string serveStaleContentGet(std::string_view crn, std::string_view domainID);
+  /// The zone setting "sort_query_string_for_cache".
+  std::string queryStringSortGet(std::string_view crn, std::string_view domainID);
+  /// Sends the service's cache level for the caching-level `word`.
+  std::string cachingLevelSet(std::string_view crn, std::string_view domainID, const std::string& word);
+  std::string developmentModeSet(std::string_view crn, std::string_view domainID, const std::string& mode);
+  /// Sends the TTL as a JSON number.
+  std::int64_t browserCachingTTLSet(std::string_view crn, std::string_view domainID, std::int64_t seconds);
+  std::string serveStaleContentSet(std::string_view crn, std::string_view domainID, const std::string& value);
+  std::string queryStringSortSet(std::string_view crn, std::string_view domainID, const std::string& value);
 
   // Smart routing and tiered caching (routing.cpp).
+  /// The routing feature ("smart_routing", "tiered_caching"), one path segment.
+  models::RoutingResponse RoutingShow(std::string_view crn, std::string_view domainID,
+                                      std::string_view feature);
+  /// Switches the feature: {"value": mode}.
+  models::RoutingResponse RoutingUpdate(std::string_view crn, std::string_view domainID,
+                                        std::string_view feature, const std::string& mode);
+  /// The latency analytics under routing/{segment} ("latency"); the segment
+  /// is a fixed sub-path whose slashes stay.
+  models::RoutingAnalyticsResponse RoutingAnalytics(std::string_view crn, std::string_view domainID,
+                                                    std::string_view segment);
+  /// The analytics per data centre ("latency/colos").
+  models::RoutingAnalyticsColosResponse RoutingAnalyticsColos(std::string_view crn, std::string_view domainID,
+                                                              std::string_view segment);
 
   // Universal SSL setting (universal_ssl.cpp).
+  /// "/{crn}/zones/{domainID}/ssl/universal/settings".
+  static std::string getUniversalSSLSettingsURL(std::string_view crn, std::string_view domainID);
+  models::UniversalSSLSettingsResponse UniversalSSLSettingsShow(std::string_view crn,
+                                                                std::string_view domainID);
+  /// Turns universal SSL on or off: {"enabled": enabled}.
+  models::UniversalSSLSettingsResponse UniversalSSLSettingsUpdate(std::string_view crn,
+                                                                  std::string_view domainID, bool enabled);
 
   // Page rules (page_rules.cpp).
   /// "/{crn}/zones/{zoneID}/pagerules", with "/{pageRuleID}" when pageRuleID is not empty.
