@@ -408,6 +408,45 @@ class QuarnClient {
   // DNS and zone analytics, log pull (analytics.cpp, logpull.cpp).
 
   // Certificate packs, custom and origin certificates (certificates.cpp).
+  /// "/{crn}/zones/{zoneID}/ssl/certificate_packs/" (the trailing "/" is the
+  /// service's), or ".../ssl/certificate_packs/{certID}" when certID is not empty.
+  static std::string getCertURL(std::string_view crn, std::string_view zoneID, std::string_view certID = {});
+  /// "/{crn}/zones/{zoneID}/custom_certificates", then "/{certID}" when certID is not empty.
+  static std::string getCustomCertURL(std::string_view crn, std::string_view zoneID,
+                                      std::string_view certID = {});
+  /// "/{crn}/zones/{zoneID}/origin_certificates", then "/{certID}" when certID is not empty.
+  static std::string getOriginCertificateURL(std::string_view crn, std::string_view zoneID,
+                                             std::string_view certID = {});
+  /// The zone's certificate packs, custom certificates among them; one answer, no paging.
+  models::CertificatePackListResponse ListCerts(std::string_view crn, std::string_view zoneID);
+  /// Orders a pack: {"type": certType, "hosts": hosts}.
+  models::CertificatePackResponse OrderCert(std::string_view crn, std::string_view zoneID,
+                                            const std::string& certType,
+                                            const std::vector<std::string>& hosts);
+  /// Deletes under custom_certificates for the kinds "custom" and
+  /// "legacy_custom" (exactly), else under ssl/certificate_packs.
+  models::DeleteResponse DeleteCert(std::string_view crn, std::string_view zoneID, std::string_view certType,
+                                    std::string_view certID);
+  models::CustomCertResponse CustomCertShow(std::string_view crn, std::string_view zoneID,
+                                            std::string_view certID);
+  /// POST of "certificate" and "private_key", and "bundle_method" when not empty.
+  models::CustomCertResponse UploadCustomCert(std::string_view crn, std::string_view zoneID,
+                                              const models::CustomCertInput& input);
+  /// PATCH of each of "certificate", "private_key" and "bundle_method" that is not empty.
+  models::CustomCertResponse UpdateCustomCert(std::string_view crn, std::string_view zoneID,
+                                              std::string_view certID, const models::CustomCertInput& input);
+  /// PUT of {"certificates": [{"id", "priority"}, ...]} in the inputs' order.
+  models::CustomCertsResponse CustomCertsPriorityUpdate(std::string_view crn, std::string_view zoneID,
+                                                        const models::CertPriorityUpdateInputs& inputs);
+  /// POST of the caller's JSON text, unchanged.
+  models::OriginCertificateResponse OriginCertificateCreate(std::string_view crn, std::string_view zoneID,
+                                                            std::string body);
+  /// The zone's origin certificates; one answer, no paging.
+  models::OriginCertificatesResponse OriginCertificatesList(std::string_view crn, std::string_view zoneID);
+  models::OriginCertificateResponse OriginCertificateShow(std::string_view crn, std::string_view zoneID,
+                                                          std::string_view certID);
+  /// DELETE; the answer's body is not read.
+  void OriginCertificateDelete(std::string_view crn, std::string_view zoneID, std::string_view certID);
 
   // Load balancers, pools, monitors and events (load_balancers.cpp).
   // Load balancers belong to a zone; pools, monitors and events to the
