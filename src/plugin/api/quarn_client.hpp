@@ -206,6 +206,27 @@ class QuarnClient {
   // WAF packages, groups, rules and setting (waf.cpp).
 
   // Rate-limit rules (rate_limits.cpp).
+  /// "/{crn}/zones/{domainID}/rate_limits", with "/{ruleID}" when ruleID is not empty.
+  static std::string getRatelimitRuleURL(std::string_view crn, std::string_view domainID,
+                                         std::string_view ruleID = {});
+  /// POST of a new rule; `body` is the caller's JSON text, sent unchanged.
+  models::RatelimitRuleResponse RatelimitRuleCreate(std::string_view crn, std::string_view domainID,
+                                                    std::string body);
+  /// One page of the zone's rules: "page" and "per_page" (100) always sent.
+  models::RatelimitRuleListResponse RatelimitRuleList(std::string_view crn, std::string_view domainID,
+                                                      int page);
+  models::RatelimitRuleResponse RatelimitRuleShow(std::string_view crn, std::string_view domainID,
+                                                  std::string_view ruleID);
+  /// PUT of the whole rule; `body` is sent unchanged.
+  models::RatelimitRuleResponse RatelimitRuleUpdate(std::string_view crn, std::string_view domainID,
+                                                    std::string_view ruleID, std::string body);
+  /// DELETE; the answer's body is not read.
+  void RatelimitRuleDelete(std::string_view crn, std::string_view domainID, std::string_view ruleID);
+  /// The zone's rate-limit report, the whole answer (it has no envelope):
+  /// "since" and "until" when not empty, "time_delta" when not 0.
+  models::RatelimitAnalyticsResponse RateLimitAnalyticsGet(std::string_view crn, std::string_view domainID,
+                                                           const std::string& since, const std::string& until,
+                                                           std::int64_t timeDelta);
 
   // DNS and zone analytics, log pull (analytics.cpp, logpull.cpp).
 
