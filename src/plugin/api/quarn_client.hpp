@@ -229,6 +229,15 @@ class QuarnClient {
                                                            std::int64_t timeDelta);
 
   // DNS and zone analytics, log pull (analytics.cpp, logpull.cpp).
+  /// The zone's DNS queries by `dimension` (omitted when empty) between since
+  /// and until (each omitted when empty); the metric is always "queryCount".
+  models::DnsAnalyticsResponse DnsAnalyticsGet(std::string_view crn, std::string_view domainID,
+                                               const std::string& since, const std::string& until,
+                                               const std::string& dimension);
+  /// The zone's analytics dashboard from `since` minutes (negative) before now
+  /// up to now: "?since={since}&until=0", no query at all when since is 0.
+  models::ZoneAnalyticsResponse ZoneAnalyticsGet(std::string_view crn, std::string_view domainID,
+                                                 std::int64_t since);
 
   // Certificate packs, custom and origin certificates (certificates.cpp).
 
