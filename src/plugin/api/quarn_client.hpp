@@ -238,6 +238,15 @@ class QuarnClient {
   /// up to now: "?since={since}&until=0", no query at all when since is 0.
   models::ZoneAnalyticsResponse ZoneAnalyticsGet(std::string_view crn, std::string_view domainID,
                                                  std::int64_t since);
+  /// The zone's edge logs as the service answers them, unchanged: with
+  /// `availableFields` the list of log fields (no query; the answer must be a
+  /// JSON object, returned indented with its text members in key order),
+  /// else with a ray id that request's logs ("fields" and "timestamps" when
+  /// not empty), else the logs between start and end (also "start", "end"
+  /// when not empty, "count" when not -1 and "sample" when not 1).
+  std::string Logpull(std::string_view crn, std::string_view domainID, bool availableFields,
+                      const std::string& rayID, const std::string& fields, const std::string& start,
+                      const std::string& end, int count, double sample, const std::string& timestamps);
 
   // Certificate packs, custom and origin certificates (certificates.cpp).
 
