@@ -149,6 +149,7 @@ TEST_F(LogpullE2E, UsageErrorsComeWithTheUsageAndSendNothing) {
     std::string message;
   } cases[] = {
       {{"logpull"}, "'DNS_DOMAIN_ID' is required."},
+      {{"logpull", ""}, "'DNS_DOMAIN_ID' is required."},
       {{"logpull", "z1", "z2"}, "Too many inputs."},
       {{"logpull", "z1", "--start", "yesterday", "--end", "soon"},
        "The value \"yesterday\" is not valid for \"--start\". Should be a unix timestamp (in seconds or "
@@ -169,9 +170,7 @@ TEST_F(LogpullE2E, UsageErrorsComeWithTheUsageAndSendNothing) {
     EXPECT_EQ(r.exit_status, 1) << r;
     EXPECT_TRUE(r.out.starts_with("FAILED\nIncorrect Usage. " + c.message + "\n\nNAME: \n   logpull - "))
         << r.out;
-    EXPECT_NE(r.out.find("quarn logpull DNS_DOMAIN_ID --available-fields\n"),
-              std::string::npos)
-        << r.out;
+    EXPECT_NE(r.out.find("quarn logpull DNS_DOMAIN_ID --available-fields\n"), std::string::npos) << r.out;
   }
   EXPECT_TRUE(fake_.Requests().empty()) << fake_.Describe();
 }

@@ -121,6 +121,8 @@ posix::Command NewLogPullCommand(context::QuarnContext* run) {
   cmd.Long = fresh->Long();
   cmd.Args = [fresh, check = fresh->DomainID()](const std::vector<std::string>& args) {
     check(args);
+    // An empty id would address another path of the service.
+    if (args.front().empty()) throw errors::InputMissing(constant::ARGS_DOMAIN);
     fresh->domainID = args.front();
   };
   cmd.SilenceErrors = true;
