@@ -404,8 +404,47 @@ class QuarnClient {
                                         const std::string& mode);
 
   // Rate-limit rules (rate_limits.cpp).
+  /// "/{crn}/zones/{domainID}/rate_limits", with "/{ruleID}" when ruleID is not empty.
+  static std::string getRatelimitRuleURL(std::string_view crn, std::string_view domainID,
+                                         std::string_view ruleID = {});
+  /// POST of a new rule; `body` is the caller's JSON text, sent unchanged.
+  models::RatelimitRuleResponse RatelimitRuleCreate(std::string_view crn, std::string_view domainID,
+                                                    std::string body);
+  /// One page of the zone's rules: "page" and "per_page" (100) always sent.
+  models::RatelimitRuleListResponse RatelimitRuleList(std::string_view crn, std::string_view domainID,
+                                                      int page);
+  models::RatelimitRuleResponse RatelimitRuleShow(std::string_view crn, std::string_view domainID,
+                                                  std::string_view ruleID);
+  /// PUT of the whole rule; `body` is sent unchanged.
+  models::RatelimitRuleResponse RatelimitRuleUpdate(std::string_view crn, std::string_view domainID,
+                                                    std::string_view ruleID, std::string body);
+  /// DELETE; the answer's body is not read.
+  void RatelimitRuleDelete(std::string_view crn, std::string_view domainID, std::string_view ruleID);
+  /// The zone's rate-limit report, the whole answer (it has no envelope):
+  /// "since" and "until" when not empty, "time_delta" when not 0.
+  models::RatelimitAnalyticsResponse RateLimitAnalyticsGet(std::string_view crn, std::string_view domainID,
+                                                           const std::string& since, const std::string& until,
+                                                           std::int64_t timeDelta);
 
   // DNS and zone analytics, log pull (analytics.cpp, logpull.cpp).
+  /// The zone's DNS queries by `dimension` (omitted when empty) between since
+  /// and until (each omitted when empty); the metric is always "queryCount".
+  models::DnsAnalyticsResponse DnsAnalyticsGet(std::string_view crn, std::string_view domainID,
+                                               const std::string& since, const std::string& until,
+                                               const std::string& dimension);
+  /// The zone's analytics dashboard from `since` minutes (negative) before now
+  /// up to now: "?since={since}&until=0", no query at all when since is 0.
+  models::ZoneAnalyticsResponse ZoneAnalyticsGet(std::string_view crn, std::string_view domainID,
+                                                 std::int64_t since);
+  /// The zone's edge logs as the service answers them, unchanged: with
+  /// `availableFields` the list of log fields (no query; the answer must be a
+  /// JSON object, returned indented with its text members in key order),
+  /// else with a ray id that request's logs ("fields" and "timestamps" when
+  /// not empty), else the logs between start and end (also "start", "end"
+  /// when not empty, "count" when not -1 and "sample" when not 1).
+  std::string Logpull(std::string_view crn, std::string_view domainID, bool availableFields,
+                      const std::string& rayID, const std::string& fields, const std::string& start,
+                      const std::string& end, int count, double sample, const std::string& timestamps);
 
   // Certificate packs, custom and origin certificates (certificates.cpp).
   /// "/{crn}/zones/{zoneID}/ssl/certificate_packs/" (the trailing "/" is the
