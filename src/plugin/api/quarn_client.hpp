@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <concepts>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "plugin/api/endpoints.hpp"
@@ -42,6 +44,15 @@
 // never read here.
 namespace quarn::api {
 
+/// Throws sdk::rest::ErrorResponse with `statusCode` and the envelope's
+/// `errors` (compact JSON) as its message: the failure of an answer that came
+/// with a success status but says success false.
+[[noreturn]] void FailEnvelope(const utils::Value& errors, int statusCode);
+
+/// Fails (as FailEnvelope) when `body` is a JSON object whose "success" is
+/// false and whose "errors" is a non-empty list; any other body passes.
+void CheckEnvelopeBody(const std::string& body, int statusCode);
+
 /// The service client: its endpoints, the REST client with the two
 /// authorization headers as default headers, and the one token refresh on an
 /// authorization failure. Safe to use from the tasks of one operation at once.
@@ -65,13 +76,24 @@ class QuarnClient {
   std::string getURL(std::string_view path) const;
 
   /// Sends the request; on a 401 refreshes the token once and sends the same
-  /// request again. Returns the answer of the last send.
+  /// request again. Returns the answer of the last send. An envelope that says
+  /// success false and holds errors fails the operation (FailEnvelope).
   sdk::http::Response do_(sdk::rest::Request& request);
   /// As above, the answer put into `result` (an output stream receives the raw
   /// body, anything else is decoded from the JSON body).
   template <class T>
   sdk::http::Response do_(sdk::rest::Request& request, T& result) {
-    return send([&] { return client.Do(request, result); });
+    auto response = send([&] { return client.Do(request, result); });
+    if constexpr (requires {
+                    { result.Success } -> std::convertible_to<bool>;
+                    result.Errors.has_value();
+                  }) {
+      if (!result.Success && result.Errors && !result.Errors->empty())
+        FailEnvelope(models::ToJSON(result.Errors), response.StatusCode);
+    } else if constexpr (std::is_same_v<T, utils::Value> || std::is_same_v<T, nlohmann::json>) {
+      CheckEnvelopeBody(response.Body, response.StatusCode);
+    }
+    return response;
   }
 
   /// GET of a service path into `result`.
