@@ -206,7 +206,8 @@ TEST_F(CertificateE2E, AnOrderTheServiceRefusesFailsWithItsReasonOrASayingOfItsO
   const Case cases[] = {
       {ordered_json::array(
            {{{"code", 1400}, {"message", "too many packs"}}, {{"code", 2}, {"message", "later"}}}),
-       "too many packs"},
+       "Error response from server. Status code: 200; message: "
+       R"([{"code":1400,"message":"too many packs"},{"code":2,"message":"later"}])"},
       {ordered_json::array(), "The service did not order the certificate pack and gave no reason."},
       {nullptr, "The service did not order the certificate pack and gave no reason."},
   };

@@ -26,14 +26,13 @@ TEST_F(CertificatesTest, PackListAndOrderUseTheCollectionPathWithItsTrailingSlas
   fake.On("POST", kPacks).RespondJson({{"success", false}, {"errors", {{{"code", 1}, {"message", "no"}}}}});
 
   auto list = Client().ListCerts(kCRN, "z/1");
-  auto order = Client().OrderCert(kCRN, "z/1", "dedicated_custom", {"a.example.com", "b,c.example.com"});
 
   EXPECT_EQ(list.ResultInfo.Count, 1);
   ASSERT_EQ(list.Result.size(), 1u);
   EXPECT_EQ(list.Result.Search("")->PrimaryCertificate, "u1");
-  EXPECT_FALSE(order.Success);
-  ASSERT_TRUE(order.Errors.has_value());
-  EXPECT_EQ(order.Errors->front().Message, "no");
+  // An envelope that says success false with its errors is the client's failure.
+  EXPECT_THROW(Client().OrderCert(kCRN, "z/1", "dedicated_custom", {"a.example.com", "b,c.example.com"}),
+               sdk::rest::ErrorResponse);
   EXPECT_EQ(fake.Requests("POST", kPacks)[0].body,
             R"({"type":"dedicated_custom","hosts":["a.example.com","b,c.example.com"]})");
 }

@@ -97,12 +97,12 @@ TEST(CachingSettingsTest, JsonHoldsEveryValueReadAndNothingElse) {
   EXPECT_EQ(PrintedJSON(CachingSettings{.DevelopmentMode = "on"}), "{\n    \"development_mode\": \"on\"\n}");
 }
 
-TEST(CachingSettingsTest, LegacyEnvelopesTakeTextsOnly) {
+TEST(CachingSettingsTest, LegacyEnvelopesTakeTextsAndEntries) {
   auto ok = Decode<CachingLevelResponse>(
       R"({"success":true,"errors":[],"messages":["done"],"result":{"id":"cache_level","value":"basic"}})");
   EXPECT_EQ(ok.Result.Value, "basic");
-  EXPECT_THROW(Decode<DevelopmentModeResponse>(R"({"success":false,"errors":[{"code":1,"message":"x"}]})"),
-               DecodeError);
+  auto refused = Decode<DevelopmentModeResponse>(R"({"success":false,"errors":[{"code":1,"message":"x"}]})");
+  EXPECT_EQ(refused.Errors, (std::vector<std::string>{"x"}));
   auto ttl = Decode<BroswerCachingTTLResponse>(R"({"result":{"id":"browser_cache_ttl","value":14400}})");
   EXPECT_EQ(ttl.Result.Value, 14400);
 }

@@ -120,9 +120,9 @@ TEST(WafModelsTest, SettingAndEnvelopesWriteEveryKey) {
       "result":{"id":"waf","value":"off","editable":false,"modified_on":""}})"));
 }
 
-TEST(WafModelsTest, LegacyEnvelopesRefuseStructuredErrors) {
-  EXPECT_THROW(Decode<WafSettingResponse>(R"({"success":false,"errors":[{"code":1,"message":"no"}]})"),
-               DecodeError);
+TEST(WafModelsTest, LegacyEnvelopesTakeErrorsGivenAsEntries) {
+  auto refused = Decode<WafSettingResponse>(R"({"success":false,"errors":[{"code":1,"message":"no"}]})");
+  EXPECT_EQ(refused.Errors, (std::vector<std::string>{"no"}));
 }
 
 }  // namespace

@@ -46,11 +46,9 @@ void CertOrder::Run(cli::Context& c) {
   Say(T("Ordering certificate pack for DNS domain '{{.DomainID}}' ...",
         {{"DomainID", EntityNameColor(zone)}}));
   auto answer = Client->OrderCert(GetCrn(), zone, packType, hosts);
-  if (!answer.Success) {
-    // The service's own reason when it gives one; a refusal without reason is still a failure.
-    if (answer.Errors && !answer.Errors->empty()) throw std::runtime_error(answer.Errors->front().Message);
+  // A refusal with its errors already failed in the client; one without any is still a failure.
+  if (!answer.Success)
     throw std::runtime_error(T("The service did not order the certificate pack and gave no reason."));
-  }
   Ok();
   Say(T("Certificate pack is ordered successfully."));
   Show(answer.Result);
