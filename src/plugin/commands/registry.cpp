@@ -19,6 +19,7 @@
 #include "plugin/commands/routing/routing.hpp"
 #include "plugin/commands/tls/tls.hpp"
 #include "plugin/commands/waf/waf.hpp"
+#include "plugin/constant/names.hpp"
 
 namespace quarn::commands {
 namespace {
@@ -59,8 +60,13 @@ void RegisterCommands() {
   waf::Register();
   help::Register();
 
-  // Typed help variants: "firewall-create", "firewall-update" and
-  // "firewalls" with the firewall package's variant tables, once it exists.
+  // Typed help variants. The list's table stays empty, so "firewalls" always
+  // shows its ordinary help.
+  alterMap = {
+      {constant::COMMAND_FIREWALL_CREATE, firewall::CreateTypes},
+      {constant::COMMAND_FIREWALL_UPDATE, firewall::UpdateTypes},
+      {constant::COMMAND_FIREWALL_LIST, firewall::ListTypes},
+  };
 }
 
 const AlterMap& HelpVariants() {

@@ -1,0 +1,48 @@
+#include <nlohmann/json.hpp>
+
+#include "plugin/commands/firewall/firewall.hpp"
+#include "plugin/constant/constant.hpp"
+#include "plugin/i18n/i18n.hpp"
+
+namespace quarn::firewall {
+
+using i18n::N;
+using i18n::T;
+
+command::CommandMetadata list::GetMetadata() {
+  std::vector<cli::Flag> flags = {
+      FlagType(T("Type of firewall rules to list."), supportedFirewallTypes),
+      FlagDomain(true, &domainID),
+      FlagPage(page),
+      FlagPerPage(perPage),
+      FlagInstance(),
+      FlagOutput(),
+  };
+  return {
+      .Namespace = constant::QUARN_NAMESPACE,
+      .Name = constant::COMMAND_FIREWALL_LIST,
+      .Description = T("List firewall rules."),
+      .Usage = std::vector<std::string>{constant::USAGE_TYPE, constant::USAGE_DOMAIN_OPTIONAL,
+                                        constant::USAGE_INSTANCE, constant::USAGE_OUTPUT},
+      .Flags = std::move(flags),
+  };
+}
+
+void list::Run(cli::Context&) {
+  ParseCommonInputsOptions(false);
+  checkType({
+      .accessDomain = N("Getting Firewall access rules for domain '{{.Domain}}' ..."),
+      .accessInstance = N("Getting Firewall access rules for service instance '{{.Instance}}' ..."),
+      .userAgent = N("Getting Firewall user agent blocking rules for domain '{{.Domain}}' ..."),
+      .lockdown = N("Getting Firewall lockdowns rules for domain '{{.Domain}}' ..."),
+  });
+  // The paging goes to the service as the list filter. Page 0, the option's
+  // default, is no page number: the service then answers its first page.
+  nlohmann::ordered_json filter = {{"per_page", perPage}};
+  if (page > 0) filter["page"] = page;
+  auto answer = Client->FirewallsList(Type, GetCrn(), domainID, filter.dump());
+  Ok();
+  Show(answer.Result);
+}
+
+}  // namespace quarn::firewall
