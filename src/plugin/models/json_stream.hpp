@@ -39,10 +39,10 @@ struct Slot {
 /// How the events of one field type are taken.
 struct Ops {
   /// A scalar (null included) at the field.
-  void (*scalar)(Decoder&, void* target, Value&& v);
+  void (*scalar)(Decoder&, void* target, Value&& v) = nullptr;
   /// An object or an array starting at the field.
-  void (*startObject)(Decoder&, void* target);
-  void (*startArray)(Decoder&, void* target);
+  void (*startObject)(Decoder&, void* target) = nullptr;
+  void (*startArray)(Decoder&, void* target) = nullptr;
   /// Records: the member slot of a key, and the record's name.
   Slot (*member)(void* record, std::string_view key) = nullptr;
   std::string_view name;
@@ -254,44 +254,44 @@ void ItemsArray(Decoder& d, void* target) {
   OpsOf<std::remove_cvref_t<decltype(items)>>().startArray(d, &items);
 }
 
+template <class T>
+struct IsStreamedList : std::false_type {};
+// A std::vector<bool> has no element to point to: it is read whole.
+template <class E, class A>
+struct IsStreamedList<std::vector<E, A>> : std::bool_constant<!std::same_as<E, bool>> {};
+
 // The same order of kinds as Read's.
 template <class T>
 constexpr Ops MakeOps() {
   constexpr bool scalar = std::same_as<T, bool> || std::same_as<T, std::string> || std::is_arithmetic_v<T> ||
                           std::same_as<T, Value> || std::same_as<T, Time> || std::same_as<T, sdk::crn::CRN>;
+  constexpr Ops whole{&WholeScalar<T>, &WholeObject<T>, &WholeArray<T>, nullptr,  {},
+                      nullptr,         nullptr,         nullptr,        &Whole<T>};
   if constexpr (scalar) {
-    return Ops{.scalar = &WholeScalar<T>,
-               .startObject = &WholeObject<T>,
-               .startArray = &WholeArray<T>,
-               .whole = &Whole<T>};
+    return whole;
   } else if constexpr (detail::IsOptional<T>::value) {
-    return Ops{
-        .scalar = &OptionalScalar<T>, .startObject = &OptionalObject<T>, .startArray = &OptionalArray<T>};
-  } else if constexpr (detail::IsVector<T>::value && !std::same_as<typename T::value_type, bool>) {
-    return Ops{.scalar = &ListScalar<T>,
-               .startObject = &ListObject<T>,
-               .startArray = &ListArray<T>,
-               .element = &ListElement<T>,
-               .finish = &ListFinish<T>,
-               .discard = &ListDiscard<T>};
-  } else if constexpr (detail::IsStringMap<T>::value) {
-    return Ops{.scalar = &WholeScalar<T>,
-               .startObject = &WholeObject<T>,
-               .startArray = &WholeArray<T>,
-               .whole = &Whole<T>};
+    return Ops{&OptionalScalar<T>,
+               &OptionalObject<T>,
+               &OptionalArray<T>,
+               nullptr,
+               {},
+               nullptr,
+               nullptr,
+               nullptr,
+               nullptr};
+  } else if constexpr (IsStreamedList<T>::value) {
+    return Ops{&ListScalar<T>,  &ListObject<T>, &ListArray<T>,   nullptr, {},
+               &ListElement<T>, &ListFinish<T>, &ListDiscard<T>, nullptr};
+  } else if constexpr (detail::IsVector<T>::value || detail::IsStringMap<T>::value) {
+    return whole;
   } else if constexpr (detail::IsList<T>) {
-    return Ops{.scalar = &ItemsScalar<T>, .startObject = &ItemsObject<T>, .startArray = &ItemsArray<T>};
+    return Ops{&ItemsScalar<T>, &ItemsObject<T>, &ItemsArray<T>, nullptr, {},
+               nullptr,         nullptr,         nullptr,        nullptr};
   } else if constexpr (IsRecord<T>) {
-    return Ops{.scalar = &RecordScalar<T>,
-               .startObject = &RecordObject<T>,
-               .startArray = &RecordArray<T>,
-               .member = &RecordMember<T>,
-               .name = T::JsonFields().name};
+    return Ops{&RecordScalar<T>, &RecordObject<T>, &RecordArray<T>, &RecordMember<T>, T::JsonFields().name,
+               nullptr,          nullptr,          nullptr,         nullptr};
   } else {
-    return Ops{.scalar = &WholeScalar<T>,
-               .startObject = &WholeObject<T>,
-               .startArray = &WholeArray<T>,
-               .whole = &Whole<T>};
+    return whole;
   }
 }
 
