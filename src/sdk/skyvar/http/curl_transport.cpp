@@ -52,7 +52,11 @@ struct Transfer {
   std::chrono::steady_clock::time_point lastMove = std::chrono::steady_clock::now();
   curl_off_t moved = 0;
   bool stalled = false;
+  CURL* handle = nullptr;
 };
+
+// The most room taken ahead for a body on the word of its Content-Length.
+constexpr std::size_t kMaxBodyReserve = std::size_t{64} << 20;
 
 size_t WriteBody(char* data, size_t size, size_t count, void* userdata) {
   auto& t = *static_cast<Transfer*>(userdata);
@@ -60,6 +64,13 @@ size_t WriteBody(char* data, size_t size, size_t count, void* userdata) {
     t.tooLarge = true;
     return 0;  // ends the transfer
   }
+  // A body of announced length is taken into one buffer of that size, not
+  // into one grown step by step (a large answer would briefly be held twice).
+  curl_off_t announced = -1;
+  if (t.body->empty() && t.handle &&
+      curl_easy_getinfo(t.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+      announced > 0)
+    t.body->reserve(std::min({static_cast<std::size_t>(announced), kMaxBodyReserve, t.maxBody}));
   t.body->append(data, size * count);
   return size * count;
 }
@@ -202,6 +213,7 @@ Response CurlTransport::RoundTrip(const Request& request) {
   Response response;
   ResponseHeadParser head(response);
   Transfer transfer{&response.Body, limits_.maxBody, false, limits_.stall};
+  transfer.handle = h;
   const std::int64_t totalMs = totalMs_.load();
   const auto started = std::chrono::steady_clock::now();
   char error[CURL_ERROR_SIZE] = {0};
