@@ -12,11 +12,8 @@
 #include "sdk/abort.hpp"
 #include "sdk/i18n/i18n.hpp"
 #include "sdk/plugin/plugin.hpp"
-#include "sdk/skyvar/http/curl_transport.hpp"
 
 int main(int argc, char** argv) {
-  // libcurl's global state, before any thread exists.
-  sdk::http::GlobalInit();
   try {
     // 1. The runtime's catalog (English until the host's locale is known).
     sdk::i18n::Init();
