@@ -68,7 +68,7 @@ size_t WriteBody(char* data, size_t size, size_t count, void* userdata) {
   // into one grown step by step (a large answer would briefly be held twice).
   curl_off_t announced = -1;
   if (t.body->empty() && t.handle &&
-      curl_easy_getinfo(t.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+      Curl().easy_getinfo(t.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
       announced > 0)
     t.body->reserve(std::min({static_cast<std::size_t>(announced), kMaxBodyReserve, t.maxBody}));
   t.body->append(data, size * count);
