@@ -110,7 +110,15 @@ FileReader::~FileReader() {
 
 void FileReader::Read(std::size_t n) {
   // Straight into the text, without a buffer between: a large file is copied
-  // once, and its pages are touched once.
+  // once, and its pages are touched once. A regular file's own size (one byte
+  // more, to see its end) bounds the room made, so a small file read in large
+  // steps does not zero-fill pages it never uses.
+  struct stat st;
+  if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
+    std::size_t size = static_cast<std::size_t>(st.st_size);
+    std::size_t left = size > text_.size() ? size - text_.size() : 0;
+    n = std::min(n, left + 1);
+  }
   std::size_t end = text_.size() + n;
   std::size_t have = text_.size();
   text_.resize(end);
