@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace support::json {
 namespace {
@@ -80,10 +81,16 @@ Position PositionOf(std::string_view text, std::size_t offset) {
 }
 
 // Refuses nesting past kMaxDepth. With `firstOnly` the scan ends with the
-// first value, as the reader does.
-void CheckDepth(std::string_view text, bool firstOnly) {
+// first value, as the reader does. With `lengths`, also notes the number of
+// elements of every array, in the order the arrays start (the order of the
+// reader's start_array events), so a consumer can size a list once.
+void CheckDepth(std::string_view text, bool firstOnly, std::vector<std::size_t>* lengths = nullptr) {
   int depth = 0;
   bool inString = false, escaped = false;
+  // Per open level: the index of its length in `lengths`, or -1 for an
+  // object (or when lengths are not wanted).
+  std::vector<std::ptrdiff_t> open;
+  bool arrayJustOpened = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (inString) {
@@ -95,13 +102,29 @@ void CheckDepth(std::string_view text, bool firstOnly) {
         inString = false;
       continue;
     }
+    if (lengths != nullptr && arrayJustOpened && c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+      arrayJustOpened = false;
+      if (c != ']') (*lengths)[static_cast<std::size_t>(open.back())] = 1;
+    }
     if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
       if (++depth > kMaxDepth) Fail(text, i, fmt::format("nested deeper than {} levels", kMaxDepth));
+      if (lengths != nullptr) {
+        if (c == '[') {
+          open.push_back(static_cast<std::ptrdiff_t>(lengths->size()));
+          lengths->push_back(0);
+          arrayJustOpened = true;
+        } else {
+          open.push_back(-1);
+        }
+      }
     } else if (c == ']' || c == '}') {
+      if (lengths != nullptr && !open.empty()) open.pop_back();
       if (--depth == 0 && firstOnly) return;
       if (depth < 0) return;  // the reader reports it
+    } else if (c == ',' && lengths != nullptr && !open.empty() && open.back() >= 0) {
+      ++(*lengths)[static_cast<std::size_t>(open.back())];
     }
   }
 }
@@ -148,14 +171,14 @@ std::string Problem(std::string message) {
 // Feeds `raw` to `sax`: the text with invalid UTF-8 replaced, its depth
 // checked first, read from memory (a stream adapter costs a virtual call a byte).
 template <class Sax>
-void Feed(std::string_view raw, bool firstOnly, Sax& sax) {
+void Feed(std::string_view raw, bool firstOnly, Sax& sax, std::vector<std::size_t>* lengths = nullptr) {
   std::string fixed;
   std::string_view text = raw;
   if (!IsValidUTF8(raw)) {
     fixed = ValidUTF8(raw);
     text = fixed;
   }
-  CheckDepth(text, firstOnly);
+  CheckDepth(text, firstOnly, lengths);
   try {
     nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &sax,
                               nlohmann::json::input_format_t::json, !firstOnly);
@@ -179,6 +202,10 @@ Json Read(std::string_view raw, bool firstOnly) {
 // are thrown, to be reported like those of Parse.
 struct Forward {
   nlohmann::json_sax<Value>& to;
+  // The element counts of the arrays, in the order they start: passed on as
+  // start_array's length, which the reader itself leaves unknown.
+  std::vector<std::size_t> lengths{};
+  std::size_t next = 0;
   bool null() { return to.null(); }
   bool boolean(bool b) { return to.boolean(b); }
   bool number_integer(Value::number_integer_t n) { return to.number_integer(n); }
@@ -189,7 +216,7 @@ struct Forward {
   bool start_object(std::size_t n) { return to.start_object(n); }
   bool key(std::string& k) { return to.key(k); }
   bool end_object() { return to.end_object(); }
-  bool start_array(std::size_t n) { return to.start_array(n); }
+  bool start_array(std::size_t n) { return to.start_array(next < lengths.size() ? lengths[next++] : n); }
   bool end_array() { return to.end_array(); }
   template <class Error>
   bool parse_error(std::size_t, const std::string&, const Error& e) {
@@ -201,7 +228,7 @@ struct Forward {
 
 void Read(std::string_view text, bool firstOnly, nlohmann::json_sax<Value>& events) {
   Forward forward{events};
-  Feed(text, firstOnly, forward);
+  Feed(text, firstOnly, forward, &forward.lengths);
 }
 
 std::string ValidUTF8(std::string_view text) {

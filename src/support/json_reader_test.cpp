@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace support::json {
 namespace {
@@ -67,6 +68,51 @@ TEST(JsonReader, FirstValueIgnoresWhatFollows) {
   EXPECT_EQ(ParseFirst("{\"a\":1} trailing [[["), Value({{"a", 1}}));
   EXPECT_EQ(ParseFirstSorted("[1]\n[2]"), nlohmann::json({1}));
   EXPECT_THROW(Parse("{\"a\":1} trailing"), SyntaxError);
+}
+
+// Records the length each start_array event is told.
+struct ArrayLengths : nlohmann::json_sax<Value> {
+  std::vector<std::size_t> seen;
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t n) override {
+    seen.push_back(n);
+    return true;
+  }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+};
+
+TEST(JsonReader, EventsTellEachArraysLength) {
+  struct Case {
+    std::string text;
+    std::vector<std::size_t> lengths;
+  };
+  const std::vector<Case> cases = {
+      {"[]", {0}},
+      {"[ \n ]", {0}},
+      {"[1]", {1}},
+      {"[ 1 , 2,3 ]", {3}},
+      {R"([[], [1, 2], {"a": [3], "b": 4}, "x"])", {4, 0, 2, 1}},
+      {R"(["a,]", "[\"", "\\"])", {3}},
+      {R"({"result": [{"id": "r1", "tags": ["a", "b"]}, {"id": "r2", "tags": []}], "n": [5]})", {2, 2, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    ArrayLengths events;
+    Read(c.text, false, events);
+    EXPECT_EQ(events.seen, c.lengths) << c.text;
+  }
+  ArrayLengths first;
+  Read("[1,2] [3,4,5]", true, first);
+  EXPECT_EQ(first.seen, std::vector<std::size_t>{2});
 }
 
 TEST(JsonReader, ByteOrderMarkIsDropped) {

@@ -244,8 +244,11 @@ bool Decoder::key(string_t& k) {
 bool Decoder::end_object() {
   return Close();
 }
-bool Decoder::start_array(std::size_t) {
-  return Open(false);
+bool Decoder::start_array(std::size_t n) {
+  arrayLength_ = n;
+  bool ok = Open(false);
+  arrayLength_ = kUnknownLength;
+  return ok;
 }
 bool Decoder::end_array() {
   return Close();

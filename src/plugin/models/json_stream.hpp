@@ -12,6 +12,8 @@
 // been read, so a syntax error anywhere in the text wins, as when a tree is
 // read first.
 
+#include <algorithm>
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -85,6 +87,10 @@ class Decoder final : public nlohmann::json_sax<Value> {
   void PushList(const Ops& ops, void* target, void* list);
   void Collect(const Ops& ops, void* target, bool object);
   void Fail(const DecodeError& e);
+  /// The number of elements of the array being opened, as the reader counted
+  /// them, or kUnknownLength.
+  static constexpr std::size_t kUnknownLength = static_cast<std::size_t>(-1);
+  std::size_t ArrayLength() const { return arrayLength_; }
 
  private:
   struct Frame {
@@ -111,6 +117,7 @@ class Decoder final : public nlohmann::json_sax<Value> {
   std::vector<json_fields::Value*> open_;
   std::string collectKey_;
   std::optional<DecodeError> error_;
+  std::size_t arrayLength_ = kUnknownLength;
 };
 
 template <class T>
@@ -190,7 +197,14 @@ void ListObject(Decoder& d, void*) {
 
 template <class L>
 void ListArray(Decoder& d, void* target) {
-  d.PushList(OpsOf<L>(), target, new L());
+  auto* list = new L();
+  // Sized once from the element count the reader found (bounded: the count
+  // of a text that then fails to decode must not reserve much), instead of
+  // growing by copies: a large page touches each record's memory once.
+  if constexpr (requires { list->reserve(std::size_t{}); })
+    if (std::size_t n = d.ArrayLength(); n != Decoder::kUnknownLength)
+      list->reserve(std::min<std::size_t>(n, 1u << 16));
+  d.PushList(OpsOf<L>(), target, list);
 }
 
 template <class L>

@@ -94,6 +94,10 @@ void PrintableTable::Print() {
     out += Line(styled);
     headerPrinted_ = true;
   }
+  // Written in pieces of whole lines: a long table is never held twice, as
+  // its cells and again as one text.
+  constexpr std::size_t kPiece = 64 * 1024;
+  out.reserve(kPiece + 1024);
   std::size_t measured = 0;
   for (const auto& row : rows_) {
     for (std::size_t col = 0; col < row.size(); ++col) {
@@ -103,6 +107,10 @@ void PrintableTable::Print() {
       out += "   ";
     }
     out += '\n';
+    if (out.size() >= kPiece) {
+      writer_->Write(out);
+      out.clear();
+    }
   }
   rows_.clear();
   if (!out.empty()) writer_->Write(out);

@@ -109,6 +109,41 @@ TEST(TableTest, HeaderOnceAndWidthsKeepGrowing) {
             "much longer   1   \n");
 }
 
+// Keeps what each flush delivered.
+class Flushes : public std::stringbuf {
+ public:
+  std::vector<std::string> pieces;
+
+ protected:
+  int sync() override {
+    pieces.push_back(str());
+    str("");
+    return 0;
+  }
+};
+
+TEST(TableTest, ALongTableIsWrittenInPiecesOfWholeLines) {
+  testsupport::ScopedColors colors(false);
+  Flushes buffer;
+  std::ostream out(&buffer);
+  auto table = NewTable(out, {"Name", "ID"});
+  std::string want = "Name" + std::string(11, ' ') + "ID   \n";
+  for (int i = 0; i < 20000; ++i) {
+    std::string name = "record-" + std::to_string(i);
+    table->Add(name, std::to_string(i));
+    want += name + std::string(15 - name.size(), ' ') + std::to_string(i) + "   \n";
+  }
+  table->Print();
+  ASSERT_GT(buffer.pieces.size(), 2u);
+  std::string got;
+  for (const auto& piece : buffer.pieces) {
+    ASSERT_FALSE(piece.empty());
+    EXPECT_EQ(piece.back(), '\n');
+    got += piece;
+  }
+  EXPECT_EQ(got, want);
+}
+
 TEST(TableTest, NoHeadersPrintsAnEmptyLine) {
   std::ostringstream out;
   auto table = NewTable(out, {});
