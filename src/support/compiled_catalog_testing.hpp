@@ -20,7 +20,9 @@ inline void ExpectCompiledHolds(const CompiledCatalog& compiled, const Catalog& 
   Catalog held;
   for (std::size_t i = 0; i < compiled.size; ++i) {
     const CatalogEntry& e = compiled.entries[i];
-    if (i > 0) EXPECT_LT(compiled.Id(compiled.entries[i - 1]), compiled.Id(e)) << "entry " << i;
+    if (i > 0) {
+      EXPECT_LT(compiled.Id(compiled.entries[i - 1]), compiled.Id(e)) << "entry " << i;
+    }
     held.emplace(compiled.Id(e), compiled.Translation(e));
   }
   EXPECT_EQ(held, file);
