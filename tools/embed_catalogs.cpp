@@ -1,17 +1,22 @@
 // Build-time tool: reads catalog files (JSON arrays of id/translation pairs),
 // merges the fragments that make one catalog, gzips the result and writes a
 // C++ source holding the compressed bytes, and the same entries compiled in
-// as string literals.
+// as tables without pointers (one text block and integer offsets per catalog,
+// see src/support/catalog_table.hpp), so the program needs no relocation for
+// them at start.
 //
 // usage: embed_catalogs OUT.cpp NAMESPACE NAME=FILE[|FILE...] ...
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 #include <zlib.h>
+
+#include "../src/support/catalog_table.hpp"
 
 namespace {
 
@@ -110,15 +115,23 @@ int main(int argc, char** argv) {
       }
       src << "\n};\n\n";
       if (merged.empty()) throw std::runtime_error(name + ": a catalog without entries");
+      std::vector<std::pair<std::string, std::string>> fileOrder;
+      for (const auto& entry : merged)
+        fileOrder.emplace_back(entry["id"].get<std::string>(), entry["translation"].get<std::string>());
+      support::CatalogTable table = support::BuildCatalogTable(fileOrder);
+      // Adjacent literals of at most 64 bytes each make one block.
+      src << "static const char text" << names.size() << "[] =";
+      if (table.text.empty()) src << " \"\"";
+      for (std::size_t j = 0; j < table.text.size(); j += 64)
+        src << "\n  " << Literal(table.text.substr(j, 64));
+      src << ";\n\n";
       src << "static const support::CatalogEntry entries" << names.size() << "[] = {\n";
-      for (const auto& entry : merged) {
-        std::string id = entry["id"].get<std::string>(), tr = entry["translation"].get<std::string>();
-        src << "  {{" << Literal(id) << ", " << id.size() << "}, {" << Literal(tr) << ", " << tr.size()
-            << "}},\n";
-      }
+      for (const auto& e : table.entries)
+        src << "  {" << e.id << ", " << e.idSize << ", " << e.translation << ", " << e.translationSize
+            << "},\n";
       src << "};\n\n";
       names.push_back(name);
-      counts.push_back(merged.size());
+      counts.push_back(table.entries.size());
     }
     src << "const std::vector<support::EmbeddedFile>& EmbeddedFiles() {\n"
         << "  static const std::vector<support::EmbeddedFile> files = {\n";
@@ -128,7 +141,7 @@ int main(int argc, char** argv) {
     src << "const std::vector<support::CompiledCatalog>& CompiledCatalogs() {\n"
         << "  static const std::vector<support::CompiledCatalog> catalogs = {\n";
     for (std::size_t i = 0; i < names.size(); ++i)
-      src << "      {\"" << names[i] << "\", entries" << i << ", " << counts[i] << "},\n";
+      src << "      {\"" << names[i] << "\", text" << i << ", entries" << i << ", " << counts[i] << "},\n";
     src << "  };\n  return catalogs;\n}\n\n}  // namespace " << argv[2] << "\n";
 
     // Rewrite only on change so an unchanged catalog does not trigger a rebuild.

@@ -1,5 +1,6 @@
 #include "support/embedded.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -46,6 +47,14 @@ std::string FindAsset(const std::vector<EmbeddedFile>& files, std::string_view n
     }
   }
   throw std::runtime_error(fmt::format("Asset {} not found", name));
+}
+
+std::optional<std::string_view> CompiledCatalog::Find(std::string_view id) const {
+  const CatalogEntry* end = entries + size;
+  const CatalogEntry* it = std::lower_bound(
+      entries, end, id, [this](const CatalogEntry& e, std::string_view key) { return Id(e) < key; });
+  if (it == end || Id(*it) != id) return std::nullopt;
+  return Translation(*it);
 }
 
 const CompiledCatalog* FindCompiled(const std::vector<CompiledCatalog>& catalogs, std::string_view name) {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "support/catalog_table.hpp"
 
 namespace support {
 
@@ -14,18 +17,22 @@ struct EmbeddedFile {
   std::size_t size;
 };
 
-/// One entry of a catalog compiled into the program.
-struct CatalogEntry {
-  std::string_view id;
-  std::string_view translation;
-};
-
-/// A catalog file that is also compiled into the program as its entries, in
-/// file order: a start then reads no JSON for its messages.
+/// A catalog file that is also compiled into the program as a table (see
+/// catalog_table.hpp): a start answers from it without reading JSON or copying
+/// it into a map.
 struct CompiledCatalog {
   std::string_view name;  ///< the name of the file it was compiled from
-  const CatalogEntry* entries;
+  const char* text;
+  const CatalogEntry* entries;  ///< one per id, sorted by id
   std::size_t size;
+
+  std::string_view Id(const CatalogEntry& e) const { return {text + e.id, e.idSize}; }
+  std::string_view Translation(const CatalogEntry& e) const {
+    return {text + e.translation, e.translationSize};
+  }
+
+  /// The translation of `id`, or nullopt when the catalog has no such id.
+  std::optional<std::string_view> Find(std::string_view id) const;
 };
 
 /// The compiled catalog of the file called `name`, or null.

@@ -29,9 +29,10 @@ bool AddCompiled(const std::vector<CompiledCatalog>& catalogs, std::string_view 
   const CompiledCatalog* compiled = FindCompiled(catalogs, name);
   if (compiled == nullptr) return false;
   catalog.reserve(catalog.size() + compiled->size);
-  for (std::size_t i = 0; i < compiled->size; ++i)
-    catalog.insert_or_assign(std::string(compiled->entries[i].id),
-                             std::string(compiled->entries[i].translation));
+  for (std::size_t i = 0; i < compiled->size; ++i) {
+    const CatalogEntry& e = compiled->entries[i];
+    catalog.insert_or_assign(std::string(compiled->Id(e)), std::string(compiled->Translation(e)));
+  }
   return true;
 }
 
@@ -49,9 +50,8 @@ void ForEachField(std::string_view text, F&& f) {
     while (!inner.empty() && inner.front() == ' ') inner.remove_prefix(1);
     while (!inner.empty() && inner.back() == ' ') inner.remove_suffix(1);
     bool field = inner.size() > 1 && inner[0] == '.' &&
-                 std::all_of(inner.begin() + 1, inner.end(), [](char c) {
-                   return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-                 });
+                 std::all_of(inner.begin() + 1, inner.end(),
+                             [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
     if (field) {
       f(inner.substr(1), pos, close + 2);
       pos = close + 2;
@@ -89,6 +89,14 @@ TranslateFunc MakeTranslateFunc(std::shared_ptr<const Catalog> catalog) {
     auto it = catalog->find(id);
     if (it == catalog->end()) return std::string(id);
     return FillFields(it->second, values);
+  };
+}
+
+TranslateFunc MakeTranslateFunc(const CompiledCatalog& catalog) {
+  return [catalog = &catalog](std::string_view id, const TemplateValues& values) {
+    auto translation = catalog->Find(id);
+    if (!translation) return std::string(id);
+    return FillFields(*translation, values);
   };
 }
 

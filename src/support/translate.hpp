@@ -23,8 +23,8 @@ class TemplateValue {
   TemplateValue(const char* text) : text_(text) {}
   TemplateValue(bool value) : text_(value ? "true" : "false") {}
   template <std::integral I>
-    requires(!std::same_as<I, bool> && !std::same_as<I, char>)
-  TemplateValue(I value) : text_(std::to_string(value)) {}
+  requires(!std::same_as<I, bool> && !std::same_as<I, char>) TemplateValue(I value)
+      : text_(std::to_string(value)) {}
   TemplateValue(double value);
 
   const std::string& text() const { return text_; }
@@ -67,6 +67,10 @@ std::vector<std::string> FieldNames(std::string_view text);
 /// The translate function answering from `catalog`: an id without an entry
 /// comes back unchanged (fields unfilled), an entry has its fields filled.
 TranslateFunc MakeTranslateFunc(std::shared_ptr<const Catalog> catalog);
+
+/// The same over a compiled catalog, read in place; `catalog` must outlive the
+/// function (the compiled tables live as long as the program).
+TranslateFunc MakeTranslateFunc(const CompiledCatalog& catalog);
 
 /// Language tags of a locale text: split at ",", ";" and ".", trimmed,
 /// lower-cased with "_" as "-"; empty pieces dropped.

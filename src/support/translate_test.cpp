@@ -1,7 +1,15 @@
 #include "support/translate.hpp"
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "support/catalog_table.hpp"
+#include "support/compiled_catalog_testing.hpp"
 #include "support/embedded.hpp"
 
 namespace support {
@@ -33,6 +41,36 @@ TEST(Translate, LanguageTagsAndCandidates) {
   EXPECT_EQ(TagCandidates("en"), (std::vector<std::string>{"en"}));
 }
 
+// A compiled table answers as the file read into a map would: the later of two
+// entries with one id wins, and the lookup tells apart ids that differ only in
+// case, that are prefixes of one another, or that sort by bytes above ASCII.
+TEST(CompiledCatalog, LooksUpWhatTheFileWouldGive) {
+  std::vector<std::pair<std::string, std::string>> fileOrder = {
+      {"Name", "Nom"},
+      {"name", "nom"},
+      {"Delete", "Supprimer"},
+      {"Delete {{.ID}}", "Supprimer {{.ID}}"},
+      {"Deleted", "first"},
+      {"é", "e-acute"},
+      {"z", "z"},
+      {"Deleted", "Supprimé"},
+      {"", "empty id"},
+  };
+  CatalogTable table = BuildCatalogTable(fileOrder);
+  CompiledCatalog compiled{"fixture", table.text.c_str(), table.entries.data(), table.entries.size()};
+  Catalog file;
+  for (const auto& [id, tr] : fileOrder) file[id] = tr;
+  ExpectCompiledHolds(compiled, file);
+  EXPECT_EQ(compiled.Find("Deleted"), std::optional<std::string_view>("Supprimé"));
+  for (std::string_view absent :
+       {"NAME", "Nam", "Names", "Delete {{.ID}} now", "a", "zz", "\xc3", "\xc3\xa9\xc3\xa9"})
+    EXPECT_EQ(compiled.Find(absent), std::nullopt) << absent;
+
+  auto t = MakeTranslateFunc(compiled);
+  EXPECT_EQ(t("Delete {{.ID}}", {{"ID", "r1"}}), "Supprimer r1");
+  EXPECT_EQ(t("Unknown {{.ID}}", {{"ID", "r1"}}), "Unknown {{.ID}}");
+}
+
 TEST(Embedded, DamagedDataNamesTheFile) {
   static const unsigned char junk[] = {0x1f, 0x8b, 8, 0, 0, 0};
   std::vector<EmbeddedFile> files{{"a/b.json", junk, sizeof junk}};
@@ -40,7 +78,9 @@ TEST(Embedded, DamagedDataNamesTheFile) {
     FindAsset(files, "a\\b.json");
     FAIL();
   } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Asset a\\b.json can't read by error: Read \"a\\\\b.json\": gzip: ", 0), 0u)
+    EXPECT_EQ(
+        std::string(e.what()).rfind("Asset a\\b.json can't read by error: Read \"a\\\\b.json\": gzip: ", 0),
+        0u)
         << e.what();
   }
 }

@@ -28,7 +28,12 @@ bool IsSupported(std::string_view locale) {
   return std::find(SUPPORTED_LOCALES.begin(), SUPPORTED_LOCALES.end(), locale) != SUPPORTED_LOCALES.end();
 }
 
-// Catalogs loaded so far, by locale; each is loaded once and never changes.
+std::string AssetName(std::string_view locale) {
+  return resourcePath() + "/" + std::string(locale) + ".all.json";
+}
+
+// Catalogs read from their files so far, by locale (a locale without a
+// compiled table); each is loaded once and never changes.
 std::shared_ptr<const support::Catalog> LoadedCatalog(std::string_view locale) {
   static std::mutex mu;
   static std::map<std::string, std::shared_ptr<const support::Catalog>, std::less<>> loaded;
@@ -89,7 +94,7 @@ std::string ChooseLocale(std::string_view hostLocale, detection::Detector& detec
 }
 
 void loadFromAsset(std::string_view locale, support::Catalog& catalog) {
-  std::string name = resourcePath() + "/" + std::string(locale) + ".all.json";
+  std::string name = AssetName(locale);
   if (support::AddCompiled(resources::detail::CompiledCatalogs(), name, catalog)) return;
   std::string bytes = resources::Asset(name);
   try {
@@ -100,6 +105,9 @@ void loadFromAsset(std::string_view locale, support::Catalog& catalog) {
 }
 
 support::TranslateFunc initWithLocale(std::string_view locale) {
+  // A start answers from the compiled table in place: nothing to copy.
+  if (const auto* compiled = support::FindCompiled(resources::detail::CompiledCatalogs(), AssetName(locale)))
+    return support::MakeTranslateFunc(*compiled);
   return support::MakeTranslateFunc(LoadedCatalog(locale));
 }
 

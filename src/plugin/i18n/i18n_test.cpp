@@ -8,6 +8,7 @@
 #include "sdk/common/file_helpers/file_helpers.hpp"
 #include "sdk/skyvar/configuration/config_helpers/config_helpers.hpp"
 #include "sdk/skyvar/configuration/core_config/repository.hpp"
+#include "support/compiled_catalog_testing.hpp"
 #include "tests/support/scoped_env.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -148,16 +149,20 @@ TEST(PluginCatalogs, CurrentFunctionIsEnglishUntilSet) {
             "Zertifikat 'c' in DNS-Domäne 'd' wird gelöscht ...");
 }
 
-// A start takes its catalog from the entries compiled into the program; they
-// must be exactly what the built-in file holds, in every language.
+// A start answers from the tables compiled into the program; they must hold
+// exactly what reading the built-in file gives, in every language.
 TEST(PluginCatalogs, CompiledCatalogsHoldWhatTheFilesHold) {
   for (auto locale : SUPPORTED_LOCALES) {
+    std::string name = resourcePath() + "/" + std::string(locale) + ".all.json";
+    support::Catalog file;
+    support::ParseCatalog(resources::Asset(name), file);
+    EXPECT_GT(file.size(), 100u) << locale;
+    const auto* compiled = support::FindCompiled(resources::detail::CompiledCatalogs(), name);
+    ASSERT_NE(compiled, nullptr) << locale;
+    support::ExpectCompiledHolds(*compiled, file);
     support::Catalog loaded;
     loadFromAsset(locale, loaded);
-    support::Catalog file;
-    support::ParseCatalog(resources::Asset(resourcePath() + "/" + std::string(locale) + ".all.json"), file);
     EXPECT_EQ(loaded, file) << locale;
-    EXPECT_GT(loaded.size(), 100u) << locale;
   }
 }
 

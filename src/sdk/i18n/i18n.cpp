@@ -41,26 +41,27 @@ const std::map<std::string, std::string>& SupportedLocales() {
   return table;
 }
 
-// Catalogs loaded so far, by asset name; each is loaded once.
+// The translate function of a built-in catalog: its compiled table read in
+// place, or else its file, parsed once.
 support::TranslateFunc LoadAsset(const std::string& name) {
+  if (const auto* compiled = support::FindCompiled(resources::detail::CompiledCatalogs(), name))
+    return support::MakeTranslateFunc(*compiled);
   static std::mutex mu;
   static std::map<std::string, std::shared_ptr<support::Catalog>> loaded;
   std::lock_guard lock(mu);
   auto& catalog = loaded[name];
   if (!catalog) {
+    std::string bytes;
+    try {
+      bytes = resources::Asset(name);
+    } catch (const std::exception& e) {
+      throw Abort(fmt::format("Could not load asset '{}': {}", name, e.what()));
+    }
     auto c = std::make_shared<support::Catalog>();
-    if (!support::AddCompiled(resources::detail::CompiledCatalogs(), name, *c)) {
-      std::string bytes;
-      try {
-        bytes = resources::Asset(name);
-      } catch (const std::exception& e) {
-        throw Abort(fmt::format("Could not load asset '{}': {}", name, e.what()));
-      }
-      try {
-        support::ParseCatalog(bytes, *c);
-      } catch (const std::exception& e) {
-        throw Abort(fmt::format("Could not load translations '{}': {}", name, e.what()));
-      }
+    try {
+      support::ParseCatalog(bytes, *c);
+    } catch (const std::exception& e) {
+      throw Abort(fmt::format("Could not load translations '{}': {}", name, e.what()));
     }
     catalog = c;
   }
@@ -77,7 +78,9 @@ bool KnownLanguage(const std::string& tag) {
 
 }  // namespace
 
-void Init() { SetT(LoadAsset(SupportedLocales().at("en-us"))); }
+void Init() {
+  SetT(LoadAsset(SupportedLocales().at("en-us")));
+}
 
 support::TranslateFunc Tfunc(const std::vector<std::string>& localeTexts) {
   const auto& table = SupportedLocales();
@@ -97,7 +100,9 @@ support::TranslateFunc Tfunc(const std::vector<std::string>& localeTexts) {
   return LoadAsset(table.at("en-us"));
 }
 
-void SetT(support::TranslateFunc t) { Current() = std::move(t); }
+void SetT(support::TranslateFunc t) {
+  Current() = std::move(t);
+}
 
 std::string T(std::string_view id, const support::TemplateValues& values) {
   auto& t = Current();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sdk/resources/resources.hpp"
+#include "support/compiled_catalog_testing.hpp"
 #include "support/translate.hpp"
 
 namespace sdk::i18n {
@@ -15,10 +16,10 @@ TEST(RuntimeCatalogs, LocaleTextsToCatalogs) {
     const char* locale;
     const char* catalog;
   } cases[] = {
-      {"fr_FR", "fr_FR"},   {"fr-FR", "fr_FR"},     {"fr-CA", "fr_FR"},  {"fr", "fr_FR"},
-      {"en-GB", "en_US"},   {"pt-PT", "pt_BR"},     {"zh_TW", "zh_Hant"}, {"zh-HK", "zh_Hant"},
-      {"zh_CN", "zh_Hans"}, {"zh-SG", "zh_Hans"},   {"zh-Hans-CN", "zh_Hans"}, {"nl-NL", "en_US"},
-      {"", "en_US"},        {"de_DE.UTF-8", "de_DE"}, {"%%%", "en_US"},   {"en_US", "en_US"},
+      {"fr_FR", "fr_FR"},   {"fr-FR", "fr_FR"},       {"fr-CA", "fr_FR"},        {"fr", "fr_FR"},
+      {"en-GB", "en_US"},   {"pt-PT", "pt_BR"},       {"zh_TW", "zh_Hant"},      {"zh-HK", "zh_Hant"},
+      {"zh_CN", "zh_Hans"}, {"zh-SG", "zh_Hans"},     {"zh-Hans-CN", "zh_Hans"}, {"nl-NL", "en_US"},
+      {"", "en_US"},        {"de_DE.UTF-8", "de_DE"}, {"%%%", "en_US"},          {"en_US", "en_US"},
   };
   for (const auto& c : cases) {
     std::string want = Tfunc({c.catalog})("FAILED", {});
@@ -47,9 +48,9 @@ TEST(RuntimeCatalogs, EveryCatalogHoldsTheSameIdsWithTheSameFields) {
   for (const auto& name : names) {
     support::Catalog c;
     support::ParseCatalog(resources::Asset(name), c);
-    support::Catalog compiled;
-    EXPECT_TRUE(support::AddCompiled(resources::detail::CompiledCatalogs(), name, compiled)) << name;
-    EXPECT_EQ(compiled, c) << name << ": the entries a start uses are the file's";
+    const auto* compiled = support::FindCompiled(resources::detail::CompiledCatalogs(), name);
+    ASSERT_NE(compiled, nullptr) << name;
+    support::ExpectCompiledHolds(*compiled, c);  // the table a start answers from is the file
     EXPECT_EQ(c.size(), english.size()) << name;
     for (const auto& [id, tr] : c) {
       EXPECT_TRUE(english.count(id)) << name << ": " << id;
@@ -59,7 +60,8 @@ TEST(RuntimeCatalogs, EveryCatalogHoldsTheSameIdsWithTheSameFields) {
 }
 
 TEST(RuntimeCatalogs, AssetNamesAndErrors) {
-  EXPECT_EQ(resources::Asset("i18n\\resources\\en_US.all.json"), resources::Asset("i18n/resources/en_US.all.json"));
+  EXPECT_EQ(resources::Asset("i18n\\resources\\en_US.all.json"),
+            resources::Asset("i18n/resources/en_US.all.json"));
   try {
     resources::Asset("i18n\\resources\\en_GB.all.json");
     FAIL();
