@@ -2,9 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <sstream>
+#include <string_view>
 
 #include "plugin/command/cli/app.hpp"
 #include "plugin/command/command.hpp"
@@ -60,12 +64,14 @@ void Dispatch(sdk::plugin::PluginContext& pc, const std::vector<std::string>& ar
   app.Version = PLUGIN_VERSION;
   app.HideVersion = true;
   app.Usage = i18n::T("Plug-in for the Orvane Quarnline.");
-  app.HelpPrinter = WrapHelpPrinter(app.HelpPrinter, pc.CLIName(), args, commands::HelpVariants());
-  for (const auto& command : command::Commands) {
-    cli::Command c = command->GetMetadata().ToCliCommand();
-    c.Action = [&command = *command, &run = *run](cli::Context& parsed) { RunAction(command, run, parsed); };
-    app.Commands.push_back(std::move(c));
-  }
+  // The typed-help tables are built only when help is printed.
+  app.HelpPrinter = [kept = app.HelpPrinter, cliName = pc.CLIName(), &args](
+                        std::ostream& out, const std::string& templ, const cli::HelpData& data) {
+    WrapHelpPrinter(kept, cliName, args, commands::HelpVariants())(out, templ, data);
+  };
+  app.CommandSource = CommandSource(command::Commands, [&run = *run](command::Command& command) {
+    return [&command, &run](cli::Context& parsed) { RunAction(command, run, parsed); };
+  });
 
   std::vector<std::string> line{fmt::format("{} {}", pc.CLIName(), pc.CommandNamespace())};
   line.insert(line.end(), args.begin(), args.end());
@@ -73,6 +79,40 @@ void Dispatch(sdk::plugin::PluginContext& pc, const std::vector<std::string>& ar
 }
 
 }  // namespace
+
+std::function<void(std::vector<cli::Command>&, std::string_view)> CommandSource(
+    const std::vector<std::unique_ptr<command::Command>>& commands,
+    std::function<std::function<void(cli::Context&)>(command::Command&)> action) {
+  auto build = [action](command::Command& command) {
+    cli::Command c = command.GetMetadata().ToCliCommand();
+    c.Action = action(command);
+    return c;
+  };
+  auto built = [](std::vector<cli::Command>& have, std::string_view name) {
+    return std::find_if(have.begin(), have.end(), [&](const cli::Command& c) { return c.Name == name; });
+  };
+  return [&commands, build, built, complete = false](std::vector<cli::Command>& have,
+                                                     std::string_view name) mutable {
+    if (complete) return;
+    if (!name.empty()) {
+      for (const auto& command : commands)
+        if (command->CommandName() == name) {
+          if (built(have, name) == have.end()) have.push_back(build(*command));
+          return;
+        }
+      return;
+    }
+    // Every command, in registration order; those already built are kept.
+    std::vector<cli::Command> all;
+    all.reserve(commands.size());
+    for (const auto& command : commands) {
+      auto same = built(have, command->CommandName());
+      all.push_back(same != have.end() ? std::move(*same) : build(*command));
+    }
+    have = std::move(all);
+    complete = true;
+  };
+}
 
 cli::HelpPrinterFunc WrapHelpPrinter(cli::HelpPrinterFunc kept, std::string cliName,
                                      std::vector<std::string> args, const commands::AlterMap& variants) {

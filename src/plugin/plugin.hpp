@@ -1,10 +1,14 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plugin/command/cli/app.hpp"
+#include "plugin/command/command.hpp"
 #include "plugin/commands/registry.hpp"
 #include "sdk/plugin/plugin.hpp"
 
@@ -35,6 +39,13 @@ class QUARNPlugin : public sdk::plugin::Plugin {
   /// command with 3; an abort with the status it reads as, else its text and 1.
   void Run(sdk::plugin::PluginContext& context, const std::vector<std::string>& args) override;
 };
+
+/// The framework's command source over the registered `commands`: with a
+/// name, it builds the metadata of that command only; with an empty name,
+/// of every command not built yet. `action` gives a command's action.
+std::function<void(std::vector<cli::Command>&, std::string_view)> CommandSource(
+    const std::vector<std::unique_ptr<command::Command>>& commands,
+    std::function<std::function<void(cli::Context&)>(command::Command&)> action);
 
 /// The host's form of a command's flags: the declared name ("i, instance"),
 /// the usage text, neither HasValue nor Hidden set.

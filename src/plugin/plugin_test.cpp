@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
 #include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "plugin/i18n/i18n_testing.hpp"
 
@@ -96,6 +103,73 @@ TEST(WrapHelpPrinter, ReplacesTheHostNameAndLocalizesTheDefaultNote) {
   cli::App app;
   printer(out, "${COMMAND_NAME} quarn x (a) --page value (default: 1)\n${COMMAND_NAME}", &app);
   EXPECT_EQ(out.str(), "ovc quarn x (a\xEF\xBC\x89 --page value \xEF\xBC\x88Standard: 1\xEF\xBC\x89\novc");
+}
+
+// A registered command that counts how often its metadata is built.
+class Counted : public command::Command {
+ public:
+  explicit Counted(std::string name) : name_(std::move(name)) {}
+  std::string_view CommandName() const override { return name_; }
+  command::CommandMetadata GetMetadata() override {
+    ++built;
+    return {.Namespace = "quarn", .Name = name_, .Description = "About " + name_ + "."};
+  }
+  void Run(cli::Context&) override {}
+  void Setup(context::QuarnContext&) override {}
+  sdk::terminal::UI& Ui() override { throw std::logic_error("no terminal"); }
+
+  int built = 0;
+
+ private:
+  std::string name_;
+};
+
+TEST(CommandSource, BuildsTheMetadataOfTheNamedCommandOnly) {
+  std::vector<std::unique_ptr<command::Command>> commands;
+  for (const char* name : {"alpha", "beta", "gamma"}) commands.push_back(std::make_unique<Counted>(name));
+  auto counts = [&] {
+    std::vector<int> out;
+    for (const auto& c : commands) out.push_back(static_cast<Counted&>(*c).built);
+    return out;
+  };
+  std::vector<command::Command*> ran;
+  auto source = CommandSource(
+      commands, [&ran](command::Command& c) { return [&ran, &c](cli::Context&) { ran.push_back(&c); }; });
+
+  std::vector<cli::Command> have;
+  source(have, "beta");
+  source(have, "beta");
+  source(have, "nosuch");
+  ASSERT_EQ(have.size(), 1u);
+  EXPECT_EQ(have[0].Name, "beta");
+  EXPECT_EQ(have[0].Usage, "About beta.");
+  EXPECT_EQ(counts(), (std::vector<int>{0, 1, 0}));
+
+  cli::App app;
+  cli::Context parsed(app, &have[0]);
+  have[0].Action(parsed);
+  EXPECT_EQ(ran, (std::vector<command::Command*>{commands[1].get()}));
+
+  // Every command, in registration order, the one already built kept.
+  source(have, "");
+  std::vector<std::string> names;
+  for (const auto& c : have) names.push_back(c.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"alpha", "beta", "gamma"}));
+  EXPECT_EQ(counts(), (std::vector<int>{1, 1, 1}));
+  source(have, "");
+  source(have, "alpha");
+  EXPECT_EQ(have.size(), 3u);
+  EXPECT_EQ(counts(), (std::vector<int>{1, 1, 1}));
+}
+
+TEST(CommandSource, EveryRegisteredCommandsNameIsItsMetadataName) {
+  if (command::Commands.empty()) commands::RegisterCommands();
+  ASSERT_GT(command::Commands.size(), 90u);
+  std::set<std::string_view> seen;
+  for (const auto& command : command::Commands) {
+    EXPECT_EQ(command->CommandName(), command->GetMetadata().Name);
+    EXPECT_TRUE(seen.insert(command->CommandName()).second) << "twice: " << command->CommandName();
+  }
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ class FakeContext : public context::Context {
 
 class TestCommand : public BaseCommand {
  public:
+  std::string_view CommandName() const override { return ""; }
   CommandMetadata GetMetadata() override { return {}; }
   void Run(cli::Context&) override {}
 };

@@ -12,6 +12,7 @@ namespace {
 
 class Bridged : public BaseCommand {
  public:
+  std::string_view CommandName() const override { return ""; }
   CommandMetadata GetMetadata() override { return {}; }
   void Run(cli::Context&) override {}
 };

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -27,16 +28,20 @@ class QuarnContext;
 //
 //      class dnsRecordCreate : public command::BaseCommand {
 //       public:
+//        std::string_view CommandName() const override;
 //        command::CommandMetadata GetMetadata() override;
 //        void Run(cli::Context& c) override;
 //      };
 //
-// 2. GetMetadata builds the record anew on every call (the flags point at
-//    this object's fields):
+// 2. CommandName gives the name alone (a run builds the metadata of the
+//    command it runs only); GetMetadata builds the record anew on every call
+//    (the flags point at this object's fields) and takes the name from it:
+//
+//      std::string_view dnsRecordCreate::CommandName() const { return "dns-record-create"; }
 //
 //      auto flags = GetCommonInputsOptions(GetJsonDesc(models::DnsRecord{}, T("...")));
 //      flags.push_back(cli::IntFlag{.Name = "page", .Usage = T("..."), .Value = 1, .Destination = &page});
-//      return {.Namespace = constant::QUARN_NAMESPACE, .Name = "dns-record-create",
+//      return {.Namespace = constant::QUARN_NAMESPACE, .Name = std::string(CommandName()),
 //              .ArgsUsage = constant::Translated().ARGS_USAGE_DOMAIN, .Description = T("..."),
 //              .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, constant::USAGE_OPTIONS},
 //              .Flags = flags};
@@ -124,6 +129,9 @@ using TypeTable = std::map<std::string, Type>;
 class Command {
  public:
   virtual ~Command() = default;
+  /// The name the user types: the Name of GetMetadata, which takes it from
+  /// here. Cheap, so a run finds its command without building any metadata.
+  virtual std::string_view CommandName() const = 0;
   /// The command's metadata, built anew on each call.
   virtual CommandMetadata GetMetadata() = 0;
   /// Runs the command on its parsed command line; throws on failure.

@@ -24,8 +24,6 @@
 namespace quarn::commands {
 namespace {
 
-AlterMap alterMap;
-
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
   if (from.empty()) return text;
   for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -59,18 +57,17 @@ void RegisterCommands() {
   tls::Register();
   waf::Register();
   help::Register();
-
-  // Typed help variants. The list's table stays empty, so "firewalls" always
-  // shows its ordinary help.
-  alterMap = {
-      {constant::COMMAND_FIREWALL_CREATE, firewall::CreateTypes},
-      {constant::COMMAND_FIREWALL_UPDATE, firewall::UpdateTypes},
-      {constant::COMMAND_FIREWALL_LIST, firewall::ListTypes},
-  };
 }
 
 const AlterMap& HelpVariants() {
-  return alterMap;
+  // Typed help variants, built at the first help that may show one. The
+  // list's table stays empty, so "firewalls" always shows its ordinary help.
+  static const AlterMap variants = {
+      {constant::COMMAND_FIREWALL_CREATE, firewall::CreateTypes()},
+      {constant::COMMAND_FIREWALL_UPDATE, firewall::UpdateTypes()},
+      {constant::COMMAND_FIREWALL_LIST, firewall::ListTypes()},
+  };
+  return variants;
 }
 
 cli::Command HelpAlter(const AlterMap& variants, const cli::Command& command, const std::string& variant) {
@@ -84,7 +81,7 @@ cli::Command HelpAlter(const AlterMap& variants, const cli::Command& command, co
 }
 
 cli::Command HelpAlter(const cli::Command& command, const std::string& variant) {
-  return HelpAlter(alterMap, command, variant);
+  return HelpAlter(HelpVariants(), command, variant);
 }
 
 }  // namespace quarn::commands

@@ -20,7 +20,7 @@ using AlterMap = std::map<std::string, command::TypeTable>;
 /// variants are filled.
 void RegisterCommands();
 
-/// The typed help variants; filled by RegisterCommands, read afterwards.
+/// The typed help variants; built at the first call, read afterwards.
 const AlterMap& HelpVariants();
 
 /// The command whose help is printed for `command` with "-t `variant`": the

@@ -44,18 +44,37 @@ const Command* App::FindCommand(std::string_view name) const {
   return nullptr;
 }
 
+void App::Load(std::string_view name) const {
+  if (!CommandSource || complete_) return;
+  CommandSource(Commands, name);
+  complete_ = name.empty();
+  for (auto& c : Commands)
+    if (c.HelpName.empty()) c.HelpName = HelpName + " " + c.Name;
+}
+
+const Command* App::Lookup(std::string_view name) const {
+  if (const Command* c = FindCommand(name)) return c;
+  if (!CommandSource || complete_) return nullptr;
+  Load(name);
+  if (const Command* c = FindCommand(name)) return c;
+  Load("");
+  return FindCommand(name);
+}
+
 void App::ShowAppHelp() const {
+  Load("");
   HelpPrinter(Out(), AppHelpTemplate, this);
   Out().flush();
 }
 
 void App::ShowCommandHelp(std::string_view name) const {
   if (name.empty()) {
+    Load("");
     HelpPrinter(Out(), SubcommandHelpTemplate, this);
     Out().flush();
     return;
   }
-  if (const Command* c = FindCommand(name)) {
+  if (const Command* c = Lookup(name)) {
     HelpPrinter(Out(), CommandHelpTemplate, *c);
     Out().flush();
     return;
@@ -96,8 +115,10 @@ int App::Run(const std::vector<std::string>& arguments) {
       ShowAppHelp();
       return 0;
     }
-    if (const Command* c = FindCommand(rest.front())) {
-      return RunCommand(*c, {rest.begin() + 1, rest.end()});
+    if (const Command* c = Lookup(rest.front())) {
+      // A copy: the source may still add commands while it runs (the help command lists them all).
+      const Command command = *c;
+      return RunCommand(command, {rest.begin() + 1, rest.end()});
     }
     // Any other first argument asks for help on that name.
     ShowCommandHelp(rest.front());

@@ -112,7 +112,15 @@ class App {
   bool HideVersion = false;
   std::string Description{};
   std::string Copyright{};
-  std::vector<Command> Commands{};
+  /// The commands. With a CommandSource it holds those built so far: the
+  /// source adds to it, even while help is shown, hence mutable.
+  mutable std::vector<Command> Commands{};
+  /// For an application that builds its commands on demand: called with a
+  /// name before that name is looked up, to add the command of that name (if
+  /// there is one and it is not in Commands yet); called with an empty name
+  /// before anything that lists every command, to complete Commands in
+  /// their order. Unset, Commands is all there is.
+  std::function<void(std::vector<Command>& commands, std::string_view name)> CommandSource{};
   /// Help and usage errors go here; nullptr is standard output.
   std::ostream* Writer = nullptr;
   /// The "No help topic" message goes here; nullptr is standard error.
@@ -142,6 +150,15 @@ class App {
 
  private:
   int RunCommand(const Command& command, const std::vector<std::string>& args);
+  /// Asks the CommandSource for `name` (every command when empty), then names
+  /// the help of the commands it added.
+  void Load(std::string_view name) const;
+  /// FindCommand after loading that name; every command is loaded before
+  /// the answer is none.
+  const Command* Lookup(std::string_view name) const;
+
+  /// Whether the source has completed Commands.
+  mutable bool complete_ = false;
 };
 
 /// One parsed command line: the option values and the positional arguments.

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace quarn::cli {
 namespace {
@@ -254,6 +257,84 @@ TEST(AppRun, ShowCommandHelpOfAnUnknownNameIsAnExitError) {
     EXPECT_STREQ(e.what(), "No help topic for 'nosuch'");
     EXPECT_EQ(e.Code(), 3);
   }
+}
+
+// An application whose commands come from a source that records what it was
+// asked for; "help" lists every command from inside its action.
+struct Lazy {
+  std::vector<std::string> asked;
+  int twoRuns = 0;
+
+  App Make() {
+    App app;
+    app.Name = "tool";
+    app.HelpName = "tool";
+    app.CommandSource = [this](std::vector<Command>& commands, std::string_view name) {
+      asked.emplace_back(name);
+      const std::vector<Command> all = {
+          Command{.Name = "one", .Usage = "First."},
+          Command{.Name = "two", .Usage = "Second.", .Action = [this](Context&) { ++twoRuns; }},
+          Command{.Name = "help", .Action = [](Context& c) { c.GetApp().ShowAppHelp(); }},
+      };
+      for (const auto& c : all) {
+        if (!name.empty() && c.Name != name) continue;
+        bool have = false;
+        for (const auto& h : commands) have = have || h.Name == c.Name;
+        if (!have) commands.push_back(c);
+      }
+      if (name.empty()) {
+        // Complete: in the source's order.
+        std::vector<Command> ordered;
+        for (const auto& c : all)
+          for (auto& h : commands)
+            if (h.Name == c.Name) ordered.push_back(std::move(h));
+        commands = std::move(ordered);
+      }
+    };
+    return app;
+  }
+};
+
+TEST(AppRun, CommandSourceIsAskedOnlyForWhatTheRunNeeds) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> wantAsked;
+    std::vector<std::string> wantBuilt;
+    int wantStatus;
+    int wantTwoRuns;
+  } cases[] = {
+      {"a command runs alone", {"two", "x"}, {"two"}, {"two"}, 0, 1},
+      {"a command's own help", {"two", "--help"}, {"two"}, {"two"}, 0, 0},
+      {"a rejected command line", {"two", "--bogus"}, {"two"}, {"two"}, 1, 0},
+      {"no command: every command", {}, {""}, {"one", "two", "help"}, 0, 0},
+      {"application help", {"-h", "two"}, {""}, {"one", "two", "help"}, 0, 0},
+      {"the help command lists every command", {"help"}, {"help", ""}, {"one", "two", "help"}, 0, 0},
+      {"an unknown name", {"nosuch"}, {"nosuch", ""}, {"one", "two", "help"}, 3, 0},
+  };
+  for (const auto& c : cases) {
+    Lazy lazy;
+    App app = lazy.Make();
+    auto run = RunApp(app, c.args);
+    EXPECT_EQ(run.status, c.wantStatus) << c.name;
+    EXPECT_EQ(lazy.asked, c.wantAsked) << c.name;
+    std::vector<std::string> built;
+    for (const auto& command : app.Commands) built.push_back(command.Name);
+    EXPECT_EQ(built, c.wantBuilt) << c.name;
+    EXPECT_EQ(lazy.twoRuns, c.wantTwoRuns) << c.name;
+    if (c.wantBuilt.size() == 3 && c.wantStatus == 0) {
+      EXPECT_NE(run.out.find("one   First.\n     two   Second.\n     help"), std::string::npos)
+          << c.name << "\n"
+          << run.out;
+    }
+  }
+}
+
+TEST(AppRun, CommandsFromASourceAreNamedInHelp) {
+  Lazy lazy;
+  App app = lazy.Make();
+  auto run = RunApp(app, {"two", "-h"});
+  EXPECT_NE(run.out.find("tool two - Second."), std::string::npos) << run.out;
 }
 
 TEST(AppRun, HelpPrinterCanBeReplaced) {

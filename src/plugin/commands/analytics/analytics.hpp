@@ -36,6 +36,7 @@ std::optional<utils::Span> calendarSpan(std::string_view code);
 /// codes of the domain, one row per period of the service's time series.
 class DomainAnalytics : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -63,6 +64,7 @@ class DomainAnalytics : public command::BaseCommand {
 /// `dns-analytics`: the domain's DNS queries by response code or by query type.
 class DnsAnalytics : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -84,6 +86,7 @@ class DnsAnalytics : public command::BaseCommand {
 /// of the chosen interval.
 class RateLimitAnalytics : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 

@@ -12,11 +12,15 @@ namespace quarn::analytics {
 
 using i18n::T;
 
+std::string_view DnsAnalytics::CommandName() const {
+  return "dns-analytics";
+}
+
 command::CommandMetadata DnsAnalytics::GetMetadata() {
   const auto& t = constant::Translated();
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "dns-analytics",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{t.ARGS_USAGE_DOMAIN, t.ARGS_USAGE_DIMENSION},
       .Description = T("Get DNS analytics of the domain."),
       .Usage =

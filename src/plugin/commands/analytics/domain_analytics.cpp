@@ -35,10 +35,14 @@ cli::Flag DomainAnalytics::FlagTable() {
       .Destination = &table};
 }
 
+std::string_view DomainAnalytics::CommandName() const {
+  return "web-analytics";
+}
+
 command::CommandMetadata DomainAnalytics::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "web-analytics",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{constant::Translated().ARGS_USAGE_DOMAIN},
       .Description = T("Get analytics of the DNS domain."),
       .Usage =

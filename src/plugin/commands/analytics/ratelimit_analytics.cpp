@@ -21,10 +21,14 @@ constexpr std::pair<std::string_view, int> kHoursBack[] = {
 
 }  // namespace
 
+std::string_view RateLimitAnalytics::CommandName() const {
+  return "ratelimit-analytics";
+}
+
 command::CommandMetadata RateLimitAnalytics::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "ratelimit-analytics",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{constant::Translated().ARGS_USAGE_DOMAIN},
       .Description = T("Get rate limit analytics for a DNS domain."),
       .Usage =

@@ -11,6 +11,7 @@ namespace quarn::cache {
 /// --force) or the URLs given with --file.
 class CachingPurge : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -22,6 +23,7 @@ class CachingPurge : public command::BaseCommand {
 /// `cache-settings`: the five caching settings, read at once.
 class CachingSettingsShow : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -30,6 +32,7 @@ class CachingSettingsShow : public command::BaseCommand {
 /// all five as they stand afterwards.
 class CachingSettingsUpdate : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 

@@ -14,10 +14,14 @@ namespace quarn::cache {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view CachingPurge::CommandName() const {
+  return "cache-purge";
+}
+
 command::CommandMetadata CachingPurge::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "cache-purge",
+      .Name = std::string(CommandName()),
       .ArgsUsage = constant::Translated().ARGS_USAGE_DOMAIN,
       .Description =
           T("Clear cached assets file by file or entirely to guarantee served assets are updated."),

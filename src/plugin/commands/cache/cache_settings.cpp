@@ -29,10 +29,14 @@ void ShowCachingSettings(command::BaseCommand& command,
   command::ShowSettingsGroup(command, result.Settings, failures, summary);
 }
 
+std::string_view CachingSettingsShow::CommandName() const {
+  return "cache-settings";
+}
+
 command::CommandMetadata CachingSettingsShow::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "cache-settings",
+      .Name = std::string(CommandName()),
       .ArgsUsage = constant::Translated().ARGS_USAGE_DOMAIN,
       .Description = T("Get caching settings for a given DNS domain."),
       .Usage =

@@ -43,10 +43,14 @@ std::string BrowserExpirationUsage() {
 
 }  // namespace
 
+std::string_view CachingSettingsUpdate::CommandName() const {
+  return "cache-settings-update";
+}
+
 command::CommandMetadata CachingSettingsUpdate::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "cache-settings-update",
+      .Name = std::string(CommandName()),
       .ArgsUsage = constant::Translated().ARGS_USAGE_DOMAIN,
       .Description = T("Update cache settings for a given DNS domain."),
       .Usage =

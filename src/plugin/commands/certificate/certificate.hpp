@@ -15,6 +15,7 @@ inline const std::string ARGS_CERT = "CERT_ID";
 /// `certificate-upload`: a custom certificate from JSON input.
 class CertUpload : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -25,6 +26,7 @@ class CertUpload : public command::BaseCommand {
 /// `certificate-update`: new material or bundle method for a custom certificate.
 class CertUpdate : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -35,6 +37,7 @@ class CertUpdate : public command::BaseCommand {
 /// `certificate-priority-change`: the order in which the custom certificates are tried.
 class CertPriorityChange : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -45,6 +48,7 @@ class CertPriorityChange : public command::BaseCommand {
 /// `certificate-order`: a dedicated pack for the domain's own name or for given host names.
 class CertOrder : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -52,6 +56,7 @@ class CertOrder : public command::BaseCommand {
 /// `certificate`: one pack, by id or the universal one, found in the domain's pack list.
 class CertShow : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -63,6 +68,7 @@ class CertShow : public command::BaseCommand {
 /// `certificate-delete`: a pack or custom certificate, after a confirmation unless forced.
 class CertDelete : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -72,6 +78,7 @@ class CertDelete : public command::BaseCommand {
 /// `certificates`: every pack of the domain.
 class CertificateList : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };

@@ -10,11 +10,15 @@ namespace quarn::certificate {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view CertDelete::CommandName() const {
+  return "certificate-delete";
+}
+
 command::CommandMetadata CertDelete::GetMetadata() {
   const auto& t = constant::Translated();
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "certificate-delete",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{t.ARGS_USAGE_DOMAIN, t.ARGS_USAGE_CERT},
       .Description = T("Delete a dedicated or custom certificate."),
       .Usage = "DNS_DOMAIN_ID CERT_ID [-i, --instance INSTANCE_NAME] [-f, --force]",

@@ -11,10 +11,14 @@ namespace quarn::certificate {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view CertOrder::CommandName() const {
+  return "certificate-order";
+}
+
 command::CommandMetadata CertOrder::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "certificate-order",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{constant::Translated().ARGS_USAGE_DOMAIN},
       .Description = T("Order a certificate pack with an optional list of hostnames for a given DNS domain."),
       .Usage =

@@ -9,10 +9,14 @@ namespace quarn::certificate {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view CertPriorityChange::CommandName() const {
+  return "certificate-priority-change";
+}
+
 command::CommandMetadata CertPriorityChange::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "certificate-priority-change",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{constant::Translated().ARGS_USAGE_DOMAIN},
       .Description = T("Change custom certificates' priority for a given DNS domain."),
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, constant::USAGE_REQUIRED_COMMON_INPUT_OPTIONS},

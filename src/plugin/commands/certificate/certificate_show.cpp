@@ -10,10 +10,14 @@ namespace quarn::certificate {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view CertShow::CommandName() const {
+  return "certificate";
+}
+
 command::CommandMetadata CertShow::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "certificate",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{constant::Translated().ARGS_USAGE_DOMAIN},
       .Description = T("Get details of a given shared, dedicated or custom certificate."),
       .Usage =

@@ -9,11 +9,15 @@ namespace quarn::certificate {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view CertUpdate::CommandName() const {
+  return "certificate-update";
+}
+
 command::CommandMetadata CertUpdate::GetMetadata() {
   const auto& t = constant::Translated();
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "certificate-update",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{t.ARGS_USAGE_DOMAIN, t.ARGS_USAGE_CERT},
       .Description = T("Update a custom certificate for a DNS domain."),
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, ARGS_CERT,

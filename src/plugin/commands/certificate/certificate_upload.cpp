@@ -9,10 +9,14 @@ namespace quarn::certificate {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view CertUpload::CommandName() const {
+  return "certificate-upload";
+}
+
 command::CommandMetadata CertUpload::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "certificate-upload",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{constant::Translated().ARGS_USAGE_DOMAIN},
       .Description = T("Upload a custom certificate for a DNS domain."),
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, constant::USAGE_REQUIRED_COMMON_INPUT_OPTIONS},

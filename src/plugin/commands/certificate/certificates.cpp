@@ -9,10 +9,14 @@ namespace quarn::certificate {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view CertificateList::CommandName() const {
+  return "certificates";
+}
+
 command::CommandMetadata CertificateList::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "certificates",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{constant::Translated().ARGS_USAGE_DOMAIN},
       .Description = T("List all certificates for a given DNS domain, including shared, dedicated and custom "
                        "certificates."),

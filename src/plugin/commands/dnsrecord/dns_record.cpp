@@ -10,11 +10,15 @@ namespace quarn::dnsrecord {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view dnsRecord::CommandName() const {
+  return "dns-record";
+}
+
 command::CommandMetadata dnsRecord::GetMetadata() {
   const auto& t = constant::Translated();
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "dns-record",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{t.ARGS_USAGE_DOMAIN, t.ARGS_USAGE_DNS_RECORD},
       .Description = T("Get details for a DNS record for a given domain under a service instance."),
       .Usage =

@@ -8,10 +8,14 @@ namespace quarn::dnsrecord {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view dnsRecordCreate::CommandName() const {
+  return "dns-record-create";
+}
+
 command::CommandMetadata dnsRecordCreate::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "dns-record-create",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{constant::Translated().ARGS_USAGE_DOMAIN},
       .Description = T("Create a DNS record for a given domain of a service instance."),
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, constant::USAGE_REQUIRED_COMMON_INPUT_OPTIONS},

@@ -8,11 +8,15 @@ namespace quarn::dnsrecord {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view dnsRecordDelete::CommandName() const {
+  return "dns-record-delete";
+}
+
 command::CommandMetadata dnsRecordDelete::GetMetadata() {
   const auto& t = constant::Translated();
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "dns-record-delete",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{t.ARGS_USAGE_DOMAIN, t.ARGS_USAGE_DNS_RECORD},
       .Description = T("Delete a DNS record for a given domain of a service instance."),
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, constant::ARGS_DNS_RECORD,

@@ -8,6 +8,10 @@ namespace quarn::dnsrecord {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view dnsRecords::CommandName() const {
+  return "dns-records";
+}
+
 command::CommandMetadata dnsRecords::GetMetadata() {
   const auto& t = constant::Translated();
   // The values are the service's: the command sends whatever it is given.
@@ -41,7 +45,7 @@ command::CommandMetadata dnsRecords::GetMetadata() {
   };
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "dns-records",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{t.ARGS_USAGE_DOMAIN},
       .Description = T("List all DNS records for a given domain of a service instance."),
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, constant::USAGE_OPTIONS},

@@ -11,10 +11,14 @@ namespace quarn::dnsrecord {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view dnsRecordExports::CommandName() const {
+  return "dns-records-export";
+}
+
 command::CommandMetadata dnsRecordExports::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "dns-records-export",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{constant::Translated().ARGS_USAGE_DOMAIN},
       .Description = T("Export BIND config."),
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, "[--file FILE]", constant::USAGE_INSTANCE},

@@ -13,10 +13,14 @@ namespace quarn::dnsrecord {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view dnsRecordImports::CommandName() const {
+  return "dns-records-import";
+}
+
 command::CommandMetadata dnsRecordImports::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "dns-records-import",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{constant::Translated().ARGS_USAGE_DOMAIN},
       .Description = T("Upload your BIND config."),
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, "(--file FILE)", constant::USAGE_OPTIONS},

@@ -14,6 +14,7 @@ namespace quarn::dnsrecord {
 /// other record commands.
 class dnsRecord : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -30,6 +31,7 @@ class dnsRecord : public command::BaseCommand {
 /// `dns-record-create`: a new record from JSON input.
 class dnsRecordCreate : public dnsRecord {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -37,6 +39,7 @@ class dnsRecordCreate : public dnsRecord {
 /// `dns-record-update`: replaces a record with JSON input.
 class dnsRecordUpdate : public dnsRecord {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -44,6 +47,7 @@ class dnsRecordUpdate : public dnsRecord {
 /// `dns-record-delete`: removes a record without asking.
 class dnsRecordDelete : public dnsRecord {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -52,6 +56,7 @@ class dnsRecordDelete : public dnsRecord {
 /// the service.
 class dnsRecords : public dnsRecord {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -69,6 +74,7 @@ class dnsRecords : public dnsRecord {
 /// `dns-records-import`: uploads a zone file for the service to turn into records.
 class dnsRecordImports : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -80,6 +86,7 @@ class dnsRecordImports : public command::BaseCommand {
 /// output or in a file.
 class dnsRecordExports : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 

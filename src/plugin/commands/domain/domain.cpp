@@ -9,10 +9,14 @@ namespace quarn::domain {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view Domain::CommandName() const {
+  return "domain";
+}
+
 command::CommandMetadata Domain::GetMetadata() {
   return command::CommandMetadata{
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "domain",
+      .Name = std::string(CommandName()),
       .ArgsUsage = constant::Translated().ARGS_USAGE_DOMAIN,
       .Description = T("Display the given domain details."),
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, constant::USAGE_OPTIONS},

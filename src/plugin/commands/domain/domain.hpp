@@ -16,6 +16,7 @@ inline std::string _PER_PAGE_USAGE;
 
 class domainAdd : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -23,18 +24,21 @@ class domainAdd : public command::BaseCommand {
 /// Shows one domain.
 class Domain : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
 
 class domainRemove : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
 
 class DomainPause : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -45,12 +49,14 @@ class DomainPause : public command::BaseCommand {
 
 class DomainResume : public DomainPause {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
 
 class DomainActivationCheck : public Domain {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -58,6 +64,7 @@ class DomainActivationCheck : public Domain {
 /// The domain list, a command of the second (POSIX-style) model.
 class Domains : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 

@@ -8,10 +8,14 @@ namespace quarn::domain {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view DomainActivationCheck::CommandName() const {
+  return "domain-activation-check";
+}
+
 command::CommandMetadata DomainActivationCheck::GetMetadata() {
   return command::CommandMetadata{
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "domain-activation-check",
+      .Name = std::string(CommandName()),
       .ArgsUsage = constant::Translated().ARGS_USAGE_DOMAIN,
       .Description = T("Perform activation check on the given domain."),
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, constant::USAGE_INSTANCE},

@@ -8,10 +8,14 @@ namespace quarn::domain {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view domainAdd::CommandName() const {
+  return "domain-add";
+}
+
 command::CommandMetadata domainAdd::GetMetadata() {
   return command::CommandMetadata{
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "domain-add",
+      .Name = std::string(CommandName()),
       .ArgsUsage = constant::Translated().ARGS_USAGE_DOMAIN_NAME,
       .Description = T("Add a domain."),
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN_NAME, constant::USAGE_OPTIONS},

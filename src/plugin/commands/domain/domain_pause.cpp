@@ -8,10 +8,14 @@ namespace quarn::domain {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view DomainPause::CommandName() const {
+  return "domain-pause";
+}
+
 command::CommandMetadata DomainPause::GetMetadata() {
   return command::CommandMetadata{
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "domain-pause",
+      .Name = std::string(CommandName()),
       .ArgsUsage = constant::Translated().ARGS_USAGE_DOMAIN,
       .Description = T("Pause the given domain."),
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, constant::USAGE_OPTIONS},

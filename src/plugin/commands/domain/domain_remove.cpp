@@ -8,10 +8,14 @@ namespace quarn::domain {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view domainRemove::CommandName() const {
+  return "domain-remove";
+}
+
 command::CommandMetadata domainRemove::GetMetadata() {
   return command::CommandMetadata{
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "domain-remove",
+      .Name = std::string(CommandName()),
       .ArgsUsage = constant::Translated().ARGS_USAGE_DOMAIN,
       .Description = T("Remove a domain."),
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, constant::USAGE_INSTANCE},

@@ -14,7 +14,7 @@ posix::Command NewDomainsCommand(context::QuarnContext* run) {
   // The options fill this object, not the registered one; the commands'
   // steps share it and keep it alive.
   auto fresh = std::make_shared<Domains>();
-  fresh->Name = "domains";
+  fresh->Name = std::string(fresh->CommandName());
   fresh->Usage = std::vector<std::string>{"[--instance INSTANCE_NAME]", "[--output FORMAT]"};
 
   posix::Command cmd;
@@ -45,6 +45,10 @@ posix::Command NewDomainsCommand(context::QuarnContext* run) {
     d.Show(answer.Result);
   };
   return cmd;
+}
+
+std::string_view Domains::CommandName() const {
+  return "domains";
 }
 
 command::CommandMetadata Domains::GetMetadata() {

@@ -15,10 +15,14 @@ namespace quarn::domainsettings {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view domainSettings::CommandName() const {
+  return "domain-settings";
+}
+
 command::CommandMetadata domainSettings::GetMetadata() {
   return command::CommandMetadata{
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "domain-settings",
+      .Name = std::string(CommandName()),
       .ArgsUsage = constant::Translated().ARGS_USAGE_DOMAIN,
       .Description = T("Get details of a feature for the domain."),
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, "[-g, --group GROUP | -f, --feature FEATURE]",

@@ -117,10 +117,14 @@ utils::Value ScalarValue(const std::string& feature, const std::string& text) {
   return *n;
 }
 
+std::string_view domainSettingsUpdate::CommandName() const {
+  return "domain-settings-update";
+}
+
 command::CommandMetadata domainSettingsUpdate::GetMetadata() {
   return command::CommandMetadata{
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "domain-settings-update",
+      .Name = std::string(CommandName()),
       .ArgsUsage = constant::Translated().ARGS_USAGE_DOMAIN,
       .Description = T("Update a feature for the domain."),
       .Usage =

@@ -102,6 +102,7 @@ utils::Value ScalarValue(const std::string& feature, const std::string& text);
 /// domain-settings: one feature, or a group of features read at once.
 class domainSettings : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -118,6 +119,7 @@ class domainSettings : public command::BaseCommand {
 /// domain-settings-update: sets one feature to a value.
 class domainSettingsUpdate : public domainSettings {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 

@@ -13,16 +13,20 @@ using i18n::N;
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view firewall::CommandName() const {
+  return "firewall";
+}
+
 command::CommandMetadata firewall::GetMetadata() {
   std::vector<cli::Flag> flags = {
-      FlagType(T("Type of firewall settings to check."), supportedFirewallTypes),
+      FlagType(T("Type of firewall settings to check."), supportedFirewallTypes()),
       FlagDomain(true, &domainID),
       FlagInstance(),
       FlagOutput(),
   };
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "firewall",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{constant::Translated().ARGS_USAGE_FIREWALL_RULE},
       .Description = T("Get details of a firewall rule settings."),
       .Usage = std::vector<std::string>{constant::ARGS_FIREWALL_RULE, constant::USAGE_TYPE,

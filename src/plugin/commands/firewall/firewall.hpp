@@ -14,21 +14,23 @@
 // firewall events of a domain.
 namespace quarn::firewall {
 
-// The variant tables, filled by Register() and only read afterwards.
+// The variant tables, built at their first use (only help and the metadata
+// of the firewall commands need them) and only read afterwards.
 /// Rule kind -> the help variant of firewall-create.
-inline command::TypeTable CreateTypes;
+const command::TypeTable& CreateTypes();
 /// Rule kind -> the help variant of firewall-update.
-inline command::TypeTable UpdateTypes;
+const command::TypeTable& UpdateTypes();
 /// The typed help of firewalls: declared, and left empty.
-inline command::TypeTable ListTypes;
+const command::TypeTable& ListTypes();
 /// Rule kind -> its description lines only; the "-t" option of firewall,
 /// firewall-delete and firewalls.
-inline command::TypeTable supportedFirewallTypes;
+const command::TypeTable& supportedFirewallTypes();
 
 /// `firewall`: one rule's details. The base of every command of the package,
 /// holding "-d, --domain", the kind step and the JSON help fields.
 class firewall : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -80,6 +82,7 @@ class firewall : public command::BaseCommand {
 /// `firewall-create`: a new rule from JSON input.
 class create : public firewall {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -87,6 +90,7 @@ class create : public firewall {
 /// `firewall-update`: changes a rule with JSON input.
 class update : public firewall {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -97,6 +101,7 @@ class show : public firewall {};
 /// `firewall-delete`: removes a rule without asking.
 class delete_ : public firewall {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -104,6 +109,7 @@ class delete_ : public firewall {
 /// `firewalls`: one page of the rules of a kind.
 class list : public firewall {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -115,6 +121,7 @@ class list : public firewall {
 /// `firewall-events`: the first page of a domain's firewall events.
 class firewallEvents : public firewall {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -127,9 +134,8 @@ command::Type generateAccessUpdate();
 command::Type generateUAUpdate();
 command::Type generateLDUpdate();
 
-/// Start-up: fills supportedFirewallTypes and CreateTypes, appends the six
-/// commands to command::Commands (firewall-create, firewall-update, firewall,
-/// firewall-delete, firewalls, firewall-events), then fills UpdateTypes.
+/// Start-up: appends the six commands to command::Commands (firewall-create,
+/// firewall-update, firewall, firewall-delete, firewalls, firewall-events).
 void Register();
 
 }  // namespace quarn::firewall

@@ -7,9 +7,13 @@ namespace quarn::firewall {
 using i18n::N;
 using i18n::T;
 
+std::string_view create::CommandName() const {
+  return constant::COMMAND_FIREWALL_CREATE;
+}
+
 command::CommandMetadata create::GetMetadata() {
   std::vector<cli::Flag> flags = {
-      FlagType(T("Type of firewall rule to create."), CreateTypes),
+      FlagType(T("Type of firewall rule to create."), CreateTypes()),
       FlagDomain(true, &domainID),
       GenerateOptionJsonStr(jsonStrUsage(constant::COMMAND_FIREWALL_CREATE)),
       GenerateOptionJsonFile(),
@@ -18,7 +22,7 @@ command::CommandMetadata create::GetMetadata() {
   };
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = constant::COMMAND_FIREWALL_CREATE,
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{},
       .Description = T("Create a new firewall rule."),
       .Usage = std::vector<std::string>{constant::USAGE_TYPE, constant::USAGE_JSON,

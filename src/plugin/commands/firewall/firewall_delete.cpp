@@ -7,15 +7,19 @@ namespace quarn::firewall {
 using i18n::N;
 using i18n::T;
 
+std::string_view delete_::CommandName() const {
+  return constant::COMMAND_FIREWALL_DELETE;
+}
+
 command::CommandMetadata delete_::GetMetadata() {
   std::vector<cli::Flag> flags = {
-      FlagType(T("Type of firewall rule to delete."), supportedFirewallTypes),
+      FlagType(T("Type of firewall rule to delete."), supportedFirewallTypes()),
       FlagDomain(true, &domainID),
       FlagInstance(),
   };
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = constant::COMMAND_FIREWALL_DELETE,
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{constant::Translated().ARGS_USAGE_FIREWALL_RULE},
       .Description = T("Delete a firewall rule by id."),
       .Usage = std::vector<std::string>{constant::ARGS_FIREWALL_RULE, constant::USAGE_TYPE,

@@ -8,10 +8,14 @@ namespace quarn::firewall {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view firewallEvents::CommandName() const {
+  return "firewall-events";
+}
+
 command::CommandMetadata firewallEvents::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "firewall-events",
+      .Name = std::string(CommandName()),
       .ArgsUsage = constant::Translated().ARGS_USAGE_DOMAIN,
       .Description = T("List events triggered by an active web application firewall ruler."),
       .Usage =

@@ -7,9 +7,13 @@ namespace quarn::firewall {
 using i18n::N;
 using i18n::T;
 
+std::string_view update::CommandName() const {
+  return constant::COMMAND_FIREWALL_UPDATE;
+}
+
 command::CommandMetadata update::GetMetadata() {
   std::vector<cli::Flag> flags = {
-      FlagType(T("Type of firewall rule to update."), UpdateTypes),
+      FlagType(T("Type of firewall rule to update."), UpdateTypes()),
       FlagDomain(true, &domainID),
       GenerateOptionJsonStr(jsonStrUsage(constant::COMMAND_FIREWALL_UPDATE)),
       GenerateOptionJsonFile(),
@@ -18,7 +22,7 @@ command::CommandMetadata update::GetMetadata() {
   };
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = constant::COMMAND_FIREWALL_UPDATE,
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{constant::Translated().ARGS_USAGE_FIREWALL_RULE},
       .Description = T("Update a firewall rule."),
       .Usage = std::vector<std::string>{constant::ARGS_FIREWALL_RULE, constant::USAGE_TYPE,

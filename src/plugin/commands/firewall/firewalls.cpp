@@ -9,9 +9,13 @@ namespace quarn::firewall {
 using i18n::N;
 using i18n::T;
 
+std::string_view list::CommandName() const {
+  return constant::COMMAND_FIREWALL_LIST;
+}
+
 command::CommandMetadata list::GetMetadata() {
   std::vector<cli::Flag> flags = {
-      FlagType(T("Type of firewall rules to list."), supportedFirewallTypes),
+      FlagType(T("Type of firewall rules to list."), supportedFirewallTypes()),
       FlagDomain(true, &domainID),
       FlagPage(page),
       FlagPerPage(perPage),
@@ -20,7 +24,7 @@ command::CommandMetadata list::GetMetadata() {
   };
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = constant::COMMAND_FIREWALL_LIST,
+      .Name = std::string(CommandName()),
       .Description = T("List firewall rules."),
       .Usage = std::vector<std::string>{constant::USAGE_TYPE, constant::USAGE_DOMAIN_OPTIONAL,
                                         constant::USAGE_INSTANCE, constant::USAGE_OUTPUT},

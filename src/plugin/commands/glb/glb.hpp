@@ -17,6 +17,7 @@ namespace quarn::glb {
 /// load-balancer commands.
 class glb : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -30,6 +31,7 @@ class glb : public command::BaseCommand {
 /// `glb-create`: a new load balancer from JSON input.
 class glbCreate : public glb {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -37,6 +39,7 @@ class glbCreate : public glb {
 /// `glb-delete`: removes a load balancer without asking.
 class glbDelete : public glb {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -44,6 +47,7 @@ class glbDelete : public glb {
 /// `glb-update`: replaces a load balancer with JSON input.
 class glbUpdate : public glb {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -51,6 +55,7 @@ class glbUpdate : public glb {
 /// `glbs`: the zone's load balancers with their available pools.
 class glbs : public glb {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -59,6 +64,7 @@ class glbs : public glb {
 /// the service.
 class glbEvents : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -83,6 +89,7 @@ std::optional<std::string> locToUTC(const std::string& local);
 /// pool commands.
 class glbPool : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -96,6 +103,7 @@ class glbPool : public command::BaseCommand {
 /// `glb-pool-create`: a new pool from JSON input.
 class glbPoolCreate : public glbPool {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -103,6 +111,7 @@ class glbPoolCreate : public glbPool {
 /// `glb-pool-delete`: removes a pool without asking.
 class glbPoolDelete : public glbPool {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -111,6 +120,7 @@ class glbPoolDelete : public glbPool {
 /// its origins as the origin options say and sends it back.
 class glbPoolUpdate : public glbPool {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -118,6 +128,7 @@ class glbPoolUpdate : public glbPool {
 /// `glb-pools`: the instance's pools.
 class glbPools : public glbPool {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };

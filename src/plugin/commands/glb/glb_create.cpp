@@ -8,10 +8,14 @@ namespace quarn::glb {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view glbCreate::CommandName() const {
+  return "glb-create";
+}
+
 command::CommandMetadata glbCreate::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "glb-create",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{constant::Translated().ARGS_USAGE_DOMAIN},
       .Description = T("Create a global load balancer under a given DNS domain."),
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, constant::USAGE_REQUIRED_COMMON_INPUT_OPTIONS},

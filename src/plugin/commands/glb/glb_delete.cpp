@@ -8,11 +8,15 @@ namespace quarn::glb {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view glbDelete::CommandName() const {
+  return "glb-delete";
+}
+
 command::CommandMetadata glbDelete::GetMetadata() {
   const auto& t = constant::Translated();
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "glb-delete",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{t.ARGS_USAGE_DOMAIN, t.ARGS_USAGE_GLB},
       .Description = T("Delete a global load balancer under a given DNS domain."),
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, constant::ARGS_GLB, constant::USAGE_INSTANCE},

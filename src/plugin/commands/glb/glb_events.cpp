@@ -88,6 +88,10 @@ std::string healthyUsage(const std::string& object) {
          "\n" + std::string(28, ' ') + constant::ValidValuesForKeyInString("", {"true", "false"});
 }
 
+std::string_view glbEvents::CommandName() const {
+  return "glb-events";
+}
+
 command::CommandMetadata glbEvents::GetMetadata() {
   std::vector<cli::Flag> flags = {
       cli::StringFlag{
@@ -111,7 +115,7 @@ command::CommandMetadata glbEvents::GetMetadata() {
   };
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "glb-events",
+      .Name = std::string(CommandName()),
       .Description = T("List status changes from origins connected to a glb monitor."),
       .Usage =
           std::vector<std::string>{

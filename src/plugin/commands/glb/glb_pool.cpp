@@ -8,10 +8,14 @@ namespace quarn::glb {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view glbPool::CommandName() const {
+  return "glb-pool";
+}
+
 command::CommandMetadata glbPool::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "glb-pool",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{constant::Translated().ARGS_USAGE_GLB_POOL},
       .Description = T("Show the details of a given GLB pool."),
       .Usage = std::vector<std::string>{constant::ARGS_GLB_POOL, constant::USAGE_OPTIONS},

@@ -8,10 +8,14 @@ namespace quarn::glb {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view glbPoolCreate::CommandName() const {
+  return "glb-pool-create";
+}
+
 command::CommandMetadata glbPoolCreate::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "glb-pool-create",
+      .Name = std::string(CommandName()),
       .Description = T("Create a GLB pool for a given service instance."),
       .Usage = std::vector<std::string>{constant::USAGE_REQUIRED_COMMON_INPUT_OPTIONS},
       .Flags = GetCommonInputsOptions(getDesc()),

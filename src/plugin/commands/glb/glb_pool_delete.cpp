@@ -8,10 +8,14 @@ namespace quarn::glb {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view glbPoolDelete::CommandName() const {
+  return "glb-pool-delete";
+}
+
 command::CommandMetadata glbPoolDelete::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "glb-pool-delete",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{constant::Translated().ARGS_USAGE_GLB_POOL},
       .Description = T("Delete a given GLB pool."),
       .Usage = std::vector<std::string>{constant::ARGS_GLB_POOL, constant::USAGE_INSTANCE},

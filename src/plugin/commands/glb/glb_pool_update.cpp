@@ -10,6 +10,10 @@ namespace quarn::glb {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view glbPoolUpdate::CommandName() const {
+  return "glb-pool-update";
+}
+
 command::CommandMetadata glbPoolUpdate::GetMetadata() {
   std::vector<cli::Flag> flags = {
       GenerateOptionJsonStr(getDesc()),
@@ -33,7 +37,7 @@ command::CommandMetadata glbPoolUpdate::GetMetadata() {
   };
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "glb-pool-update",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{constant::Translated().ARGS_USAGE_GLB_POOL},
       .Description = T("Update the details of a given GLB pool."),
       .Usage =

@@ -8,10 +8,14 @@ namespace quarn::glb {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view glbPools::CommandName() const {
+  return "glb-pools";
+}
+
 command::CommandMetadata glbPools::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "glb-pools",
+      .Name = std::string(CommandName()),
       .Description = T("List all GLB pools for a given service instance."),
       .Usage = std::vector<std::string>{constant::USAGE_OPTIONS},
       .Flags = GetOptionsInstanceAndOutput(),

@@ -8,11 +8,15 @@ namespace quarn::glb {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view glbUpdate::CommandName() const {
+  return "glb-update";
+}
+
 command::CommandMetadata glbUpdate::GetMetadata() {
   // No argument explanation: its help has no ARGUMENTS section.
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "glb-update",
+      .Name = std::string(CommandName()),
       .Description = T("Update a global load balancer under a given DNS domain."),
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, constant::ARGS_GLB,
                                         constant::USAGE_REQUIRED_COMMON_INPUT_OPTIONS},

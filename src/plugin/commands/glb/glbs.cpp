@@ -8,10 +8,14 @@ namespace quarn::glb {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view glbs::CommandName() const {
+  return "glbs";
+}
+
 command::CommandMetadata glbs::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "glbs",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{constant::Translated().ARGS_USAGE_DOMAIN},
       .Description = T("List all load balancers for the given domain."),
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, constant::USAGE_OPTIONS},

@@ -5,10 +5,14 @@
 
 namespace quarn::help {
 
+std::string_view Help::CommandName() const {
+  return "help";
+}
+
 command::CommandMetadata Help::GetMetadata() {
   return command::CommandMetadata{
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "help",
+      .Name = std::string(CommandName()),
       // A typed help request ("help firewall-create -t access-rules") must
       // parse; the variant is read from the arguments by the help printer.
       .Flags = {cli::StringFlag{.Name = constant::FLAG_TYPE_NAME,

@@ -7,6 +7,7 @@ namespace quarn::help {
 
 class Help : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   /// With a command name, that command's help (an unknown name fails with
   /// "No help topic for '<name>'"); without, the application help.

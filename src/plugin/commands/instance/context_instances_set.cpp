@@ -20,10 +20,14 @@ void RequireSaved(const context::QuarnContext& context) {
 
 }  // namespace
 
+std::string_view contextInstancesSet::CommandName() const {
+  return "instance-set";
+}
+
 command::CommandMetadata contextInstancesSet::GetMetadata() {
   return command::CommandMetadata{
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "instance-set",
+      .Name = std::string(CommandName()),
       .ArgsUsage =
           T("INSTANCE_NAME is the name of Quarn service instance. If it is presented, set the context "
             "instance to operate, if not, show the current context instance."),

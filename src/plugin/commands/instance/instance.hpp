@@ -10,6 +10,7 @@ namespace quarn::instance {
 /// instance-set: shows, sets or (with --unset) clears the context instance.
 class contextInstancesSet : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -23,6 +24,7 @@ class contextInstancesSet : public command::BaseCommand {
 /// instances: lists the user's service instances and rewrites the cache with them.
 class instances : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };

@@ -8,10 +8,14 @@ namespace quarn::instance {
 
 using i18n::T;
 
+std::string_view instances::CommandName() const {
+  return "instances";
+}
+
 command::CommandMetadata instances::GetMetadata() {
   return command::CommandMetadata{
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "instances",
+      .Name = std::string(CommandName()),
       .Description = T("List all Quarn service instances."),
   };
 }

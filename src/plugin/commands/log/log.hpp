@@ -30,6 +30,7 @@ inline std::string _END_START_DIFF_RESTRICTION;
 /// `logpull`, a command of the second (POSIX-style) model.
 class LogPull : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 

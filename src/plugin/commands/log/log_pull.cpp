@@ -105,7 +105,7 @@ posix::Command NewLogPullCommand(context::QuarnContext* run) {
   // The options fill this object, not the registered one; the command's
   // steps share it and keep it alive.
   auto fresh = std::make_shared<LogPull>();
-  fresh->Name = "logpull";
+  fresh->Name = std::string(fresh->CommandName());
   const std::string& domain = constant::ARGS_DOMAIN;
   fresh->Usage = std::vector<std::vector<std::string>>{
       {domain, "--available-fields"},
@@ -154,6 +154,10 @@ posix::Command NewLogPullCommand(context::QuarnContext* run) {
     l.UI->Say(body);
   };
   return cmd;
+}
+
+std::string_view LogPull::CommandName() const {
+  return "logpull";
 }
 
 command::CommandMetadata LogPull::GetMetadata() {

@@ -29,6 +29,10 @@ std::vector<std::string> SplitHostnames(const std::vector<std::string>& values) 
 
 }  // namespace
 
+std::string_view originCertificsteCreate::CommandName() const {
+  return "origin-certificate-create";
+}
+
 command::CommandMetadata originCertificsteCreate::GetMetadata() {
   Fields = ORIGIN_CERTIFICATE_FIELDS();
   JsonSample = ORIGIN_CERTIFICATE_JSON_SAMPLE;
@@ -36,7 +40,7 @@ command::CommandMetadata originCertificsteCreate::GetMetadata() {
   const auto& domain = constant::ARGS_DOMAIN;
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "origin-certificate-create",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{constant::Translated().ARGS_USAGE_DOMAIN},
       .Description = T("Create a Quarn-signed certificate."),
       .Usage =

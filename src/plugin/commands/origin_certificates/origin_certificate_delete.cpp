@@ -8,11 +8,15 @@ namespace quarn::origin_certificates {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view originCertificsteDelete::CommandName() const {
+  return "origin-certificate-delete";
+}
+
 command::CommandMetadata originCertificsteDelete::GetMetadata() {
   const auto& t = constant::Translated();
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "origin-certificate-delete",
+      .Name = std::string(CommandName()),
       .ArgsUsage =
           std::vector<std::string>{t.ARGS_USAGE_DOMAIN, T("CERT_ID is the id of Origin Certificate.")},
       .Description = T("Delete an origin certificate."),

@@ -9,10 +9,14 @@ namespace quarn::origin_certificates {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view originCertificstes::CommandName() const {
+  return "origin-certificates";
+}
+
 command::CommandMetadata originCertificstes::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "origin-certificates",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{constant::Translated().ARGS_USAGE_DOMAIN},
       .Description = T("List all origin certificates for a given DNS domain."),
       .Usage =

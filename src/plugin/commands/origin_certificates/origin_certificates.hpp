@@ -54,6 +54,7 @@ inline const std::string ORIGIN_CERTIFICATE_JSON_SAMPLE = R"(
 /// `origin-certificate-create`: a new certificate described by options or by JSON.
 class originCertificsteCreate : public command::BaseCommand, public describer::BaseDescriberV2 {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -66,6 +67,7 @@ class originCertificsteCreate : public command::BaseCommand, public describer::B
 /// `origin-certificate`: one certificate's details.
 class originCertificste : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -77,6 +79,7 @@ class originCertificste : public command::BaseCommand {
 /// `origin-certificate-delete`: removes a certificate without asking.
 class originCertificsteDelete : public originCertificste {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -84,6 +87,7 @@ class originCertificsteDelete : public originCertificste {
 /// `origin-certificates`: every origin certificate of the domain.
 class originCertificstes : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };

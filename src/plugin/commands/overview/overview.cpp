@@ -8,10 +8,14 @@ namespace quarn::overview {
 
 using i18n::T;
 
+std::string_view overview::CommandName() const {
+  return "overview";
+}
+
 command::CommandMetadata overview::GetMetadata() {
   return command::CommandMetadata{
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "overview",
+      .Name = std::string(CommandName()),
       .Description = T("Show the overview information for a domain."),
       .Usage =
           std::vector<std::string>{constant::ARGS_DOMAIN, constant::USAGE_INSTANCE, constant::USAGE_OUTPUT},

@@ -8,6 +8,7 @@ namespace quarn::overview {
 /// overview: the zone's status, counts and settings as the service sums them up.
 class overview : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };

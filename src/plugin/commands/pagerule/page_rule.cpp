@@ -8,11 +8,15 @@ namespace quarn::pagerule {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view PageRuleShow::CommandName() const {
+  return "page-rule";
+}
+
 command::CommandMetadata PageRuleShow::GetMetadata() {
   const auto& t = constant::Translated();
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "page-rule",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{t.ARGS_USAGE_DOMAIN, t.ARGS_USAGE_PAGE_RULE},
       .Description = T("Get details of a page rule."),
       .Usage =

@@ -8,10 +8,14 @@ namespace quarn::pagerule {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view PageRuleCreate::CommandName() const {
+  return "page-rule-create";
+}
+
 command::CommandMetadata PageRuleCreate::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "page-rule-create",
+      .Name = std::string(CommandName()),
       .ArgsUsage = constant::Translated().ARGS_USAGE_DOMAIN,
       .Description = T("Create a page rule of the DNS domain."),
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, constant::USAGE_REQUIRED_COMMON_INPUT_OPTIONS},

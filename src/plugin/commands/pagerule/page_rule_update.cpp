@@ -8,11 +8,15 @@ namespace quarn::pagerule {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view PageRuleUpdate::CommandName() const {
+  return "page-rule-update";
+}
+
 command::CommandMetadata PageRuleUpdate::GetMetadata() {
   const auto& t = constant::Translated();
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "page-rule-update",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{t.ARGS_USAGE_DOMAIN, t.ARGS_USAGE_PAGE_RULE},
       .Description = T("Update the page rule of the DNS domain."),
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, constant::ARGS_PAGE_RULE,

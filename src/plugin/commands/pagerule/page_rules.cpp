@@ -8,10 +8,14 @@ namespace quarn::pagerule {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view PageRuleList::CommandName() const {
+  return "page-rules";
+}
+
 command::CommandMetadata PageRuleList::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "page-rules",
+      .Name = std::string(CommandName()),
       .ArgsUsage = constant::Translated().ARGS_USAGE_DOMAIN,
       .Description = T("List page rules of the DNS domain."),
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, constant::USAGE_OPTIONS},

@@ -13,6 +13,7 @@ namespace quarn::pagerule {
 /// `page-rule-create`: a new rule from JSON input.
 class PageRuleCreate : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -24,6 +25,7 @@ class PageRuleCreate : public command::BaseCommand {
 /// `page-rule-delete`: removes a rule without asking.
 class PageRuleDelete : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -31,6 +33,7 @@ class PageRuleDelete : public command::BaseCommand {
 /// `page-rule-update`: replaces a rule with JSON input.
 class PageRuleUpdate : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -42,6 +45,7 @@ class PageRuleUpdate : public command::BaseCommand {
 /// `page-rule`: one rule's details.
 class PageRuleShow : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -49,6 +53,7 @@ class PageRuleShow : public command::BaseCommand {
 /// `page-rules`: the domain's rules.
 class PageRuleList : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };

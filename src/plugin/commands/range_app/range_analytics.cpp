@@ -19,6 +19,10 @@ std::string Lines(std::initializer_list<std::string> lines) {
 
 }  // namespace
 
+std::string_view rangeAnalytics::CommandName() const {
+  return "range-analytics";
+}
+
 command::CommandMetadata rangeAnalytics::GetMetadata() {
   const auto& t = constant::Translated();
   const auto& d = constant::ARGS_DOMAIN;
@@ -76,7 +80,7 @@ command::CommandMetadata rangeAnalytics::GetMetadata() {
   };
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "range-analytics",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{t.ARGS_USAGE_DOMAIN},
       .Description = T("Analytics data for range applications.") + t.ENTERPRISE_ONLY_TAG,
       .Usage =

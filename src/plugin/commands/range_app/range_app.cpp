@@ -9,11 +9,15 @@ namespace quarn::range_app {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view rangeApp::CommandName() const {
+  return "range-app";
+}
+
 command::CommandMetadata rangeApp::GetMetadata() {
   const auto& t = constant::Translated();
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "range-app",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{t.ARGS_USAGE_DOMAIN, PackageTexts().ARGS_USAGE_ZAZEROVU_APP_ID},
       .Description =
           T("Get the application configuration of a specific application.") + t.ENTERPRISE_ONLY_TAG,

@@ -34,6 +34,7 @@ extern const char* const ZAZEROVU_JSON_SAMPLE;
 /// `range-app`: one application. Its argument reader serves update and delete.
 class rangeApp : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -45,6 +46,7 @@ class rangeApp : public command::BaseCommand {
 /// `range-app-create`: a new application from options or from JSON input.
 class rangeCreate : public command::BaseCommand, public describer::BaseDescriberV2 {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -62,6 +64,7 @@ class rangeCreate : public command::BaseCommand, public describer::BaseDescriber
 /// and sends it back whole.
 class rangeUpdate : public rangeApp {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -77,6 +80,7 @@ class rangeUpdate : public rangeApp {
 /// `range-app-delete`: removes an application without asking.
 class rangeDelete : public rangeApp {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -84,6 +88,7 @@ class rangeDelete : public rangeApp {
 /// `range-apps`: the domain's applications.
 class ranges : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -92,6 +97,7 @@ class ranges : public command::BaseCommand {
 /// one summary or by time; every query option goes to the service as typed.
 class rangeAnalytics : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 

@@ -9,6 +9,10 @@ namespace quarn::range_app {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view rangeCreate::CommandName() const {
+  return "range-app-create";
+}
+
 command::CommandMetadata rangeCreate::GetMetadata() {
   const auto& texts = PackageTexts();
   Fields = texts.ZAZEROVU_FIELDS;
@@ -33,7 +37,7 @@ command::CommandMetadata rangeCreate::GetMetadata() {
   };
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "range-app-create",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{constant::Translated().ARGS_USAGE_DOMAIN},
       .Description = T("Create a new range application.") + constant::Translated().ENTERPRISE_ONLY_TAG,
       .Usage =

@@ -8,11 +8,15 @@ namespace quarn::range_app {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view rangeDelete::CommandName() const {
+  return "range-app-delete";
+}
+
 command::CommandMetadata rangeDelete::GetMetadata() {
   const auto& t = constant::Translated();
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "range-app-delete",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{t.ARGS_USAGE_DOMAIN, PackageTexts().ARGS_USAGE_ZAZEROVU_APP_ID},
       .Description = T("Delete a previously existing application.") + t.ENTERPRISE_ONLY_TAG,
       .Usage =

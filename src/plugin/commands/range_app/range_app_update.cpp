@@ -11,6 +11,10 @@ namespace quarn::range_app {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view rangeUpdate::CommandName() const {
+  return "range-app-update";
+}
+
 command::CommandMetadata rangeUpdate::GetMetadata() {
   const auto& texts = PackageTexts();
   const auto& t = constant::Translated();
@@ -26,7 +30,7 @@ command::CommandMetadata rangeUpdate::GetMetadata() {
   };
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "range-app-update",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{t.ARGS_USAGE_DOMAIN, texts.ARGS_USAGE_ZAZEROVU_APP_ID},
       .Description = T("Update an previously existing application's configuration.") + t.ENTERPRISE_ONLY_TAG,
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, ARGS_ZAZEROVU_APP_ID, constant::USAGE_OPTIONS},

@@ -8,11 +8,15 @@ namespace quarn::range_app {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view ranges::CommandName() const {
+  return "range-apps";
+}
+
 command::CommandMetadata ranges::GetMetadata() {
   const auto& t = constant::Translated();
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "range-apps",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{t.ARGS_USAGE_DOMAIN},
       .Description = T("Retrieve a list of currently existing range applications for a given DNS domain.") +
                      t.ENTERPRISE_ONLY_TAG,

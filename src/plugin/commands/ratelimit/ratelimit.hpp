@@ -25,6 +25,7 @@ extern const std::string ratelimitRuleJsonSample;
 /// other rule commands.
 class ratelimitRule : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -36,6 +37,7 @@ class ratelimitRule : public command::BaseCommand {
 /// `ratelimit-rule-create`: a new rule from JSON input.
 class ratelimitRuleCreate : public ratelimitRule, public describer::BaseDescriberV2 {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -74,6 +76,7 @@ class ratelimitRuleCreate : public ratelimitRule, public describer::BaseDescribe
 /// `ratelimit-rule-update`: replaces a rule with JSON input.
 class ratelimitRuleUpdate : public ratelimitRuleCreate {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -81,6 +84,7 @@ class ratelimitRuleUpdate : public ratelimitRuleCreate {
 /// `ratelimit-rule-delete`: removes a rule without asking.
 class ratelimitRuleDelete : public ratelimitRule {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -88,6 +92,7 @@ class ratelimitRuleDelete : public ratelimitRule {
 /// `ratelimit-rules`: every rule of a domain, read page by page.
 class ratelimitRules : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };

@@ -8,13 +8,17 @@ namespace quarn::ratelimit {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view ratelimitRuleCreate::CommandName() const {
+  return "ratelimit-rule-create";
+}
+
 command::CommandMetadata ratelimitRuleCreate::GetMetadata() {
   const auto& t = constant::Translated();
   Fields = {fieldMatch(),   fieldThreshold(), fieldPeriod(),      fieldAction(),
             fieldID(false), fieldDisabled(),  fieldDescription(), fieldBypass()};
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "ratelimit-rule-create",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{t.ARGS_USAGE_DOMAIN},
       .Description = T("Create a new rate limiting rule.") + t.ENTERPRISE_ONLY_TAG,
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, constant::USAGE_REQUIRED_COMMON_INPUT_OPTIONS},

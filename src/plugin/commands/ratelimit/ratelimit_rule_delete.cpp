@@ -8,11 +8,15 @@ namespace quarn::ratelimit {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view ratelimitRuleDelete::CommandName() const {
+  return "ratelimit-rule-delete";
+}
+
 command::CommandMetadata ratelimitRuleDelete::GetMetadata() {
   const auto& t = constant::Translated();
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "ratelimit-rule-delete",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{t.ARGS_USAGE_DOMAIN, t.ARGS_USAGE_RATELIMIT_RULE},
       .Description = T("Delete a rate limiting rule by id.") + t.ENTERPRISE_ONLY_TAG,
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, constant::ARGS_RATELIMIT_RULE,

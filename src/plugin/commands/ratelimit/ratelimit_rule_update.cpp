@@ -8,13 +8,17 @@ namespace quarn::ratelimit {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view ratelimitRuleUpdate::CommandName() const {
+  return "ratelimit-rule-update";
+}
+
 command::CommandMetadata ratelimitRuleUpdate::GetMetadata() {
   const auto& t = constant::Translated();
   Fields = {fieldID(true), fieldMatch(),    fieldThreshold(),   fieldPeriod(),
             fieldAction(), fieldDisabled(), fieldDescription(), fieldBypass()};
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "ratelimit-rule-update",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{t.ARGS_USAGE_DOMAIN, t.ARGS_USAGE_RATELIMIT_RULE},
       .Description = T("Update a rate limiting rule.") + t.ENTERPRISE_ONLY_TAG,
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, constant::ARGS_RATELIMIT_RULE,

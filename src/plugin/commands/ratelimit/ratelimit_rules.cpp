@@ -19,11 +19,15 @@ constexpr int kMaxPages = 100;
 
 }  // namespace
 
+std::string_view ratelimitRules::CommandName() const {
+  return "ratelimit-rules";
+}
+
 command::CommandMetadata ratelimitRules::GetMetadata() {
   const auto& t = constant::Translated();
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "ratelimit-rules",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{t.ARGS_USAGE_DOMAIN},
       .Description = T("List rate limiting rules.") + t.ENTERPRISE_ONLY_TAG,
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, constant::USAGE_OPTIONS},

@@ -24,6 +24,7 @@ const Descriptions& Translated();
 /// `routing`: one routing feature, chosen with a switch.
 class RoutingShow : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -35,6 +36,7 @@ class RoutingShow : public command::BaseCommand {
 /// `routing-update`: switches one routing feature on or off.
 class RoutingUpdate : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -46,6 +48,7 @@ class RoutingUpdate : public command::BaseCommand {
 /// `routing-analytics`: the latency of smart routing, overall or per data centre.
 class RoutingAnalytics : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 

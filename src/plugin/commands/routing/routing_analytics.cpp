@@ -11,11 +11,15 @@ namespace quarn::routing {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view RoutingAnalytics::CommandName() const {
+  return "routing-analytics";
+}
+
 command::CommandMetadata RoutingAnalytics::GetMetadata() {
   const auto& c = constant::Translated();
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "routing-analytics",
+      .Name = std::string(CommandName()),
       .ArgsUsage = c.ARGS_USAGE_DOMAIN,
       .Description = T("Get analytics of smart-routing latency.") + c.ENTERPRISE_ONLY_TAG,
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, "[--colos]", constant::USAGE_INSTANCE,

@@ -12,11 +12,15 @@ namespace quarn::routing {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view RoutingShow::CommandName() const {
+  return "routing";
+}
+
 command::CommandMetadata RoutingShow::GetMetadata() {
   const auto& c = constant::Translated();
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "routing",
+      .Name = std::string(CommandName()),
       .ArgsUsage = c.ARGS_USAGE_DOMAIN,
       .Description = T("Get details of Routing settings.") + c.ENTERPRISE_ONLY_TAG,
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, "(--smart-routing | --tiered-caching)",

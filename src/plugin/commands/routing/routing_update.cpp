@@ -12,12 +12,16 @@ namespace quarn::routing {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view RoutingUpdate::CommandName() const {
+  return "routing-update";
+}
+
 command::CommandMetadata RoutingUpdate::GetMetadata() {
   const auto& c = constant::Translated();
   const std::vector<std::string> modes = {"on", "off"};
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "routing-update",
+      .Name = std::string(CommandName()),
       .ArgsUsage = c.ARGS_USAGE_DOMAIN,
       .Description = T("Update Routing settings.") + c.ENTERPRISE_ONLY_TAG,
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN,

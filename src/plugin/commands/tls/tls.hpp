@@ -58,6 +58,7 @@ utils::Value WriteJSON(const TLSValues& values);
 /// `tls-settings`: the five settings.
 class TLSSettingsShow : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -70,6 +71,7 @@ class TLSSettingsShow : public command::BaseCommand {
 /// `tls-settings-update`: changes the settings given.
 class TLSSettingsUpdate : public TLSSettingsShow {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 

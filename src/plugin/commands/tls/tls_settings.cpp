@@ -48,10 +48,14 @@ utils::Value WriteJSON(const TLSValues& values) {
   return out;
 }
 
+std::string_view TLSSettingsShow::CommandName() const {
+  return "tls-settings";
+}
+
 command::CommandMetadata TLSSettingsShow::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "tls-settings",
+      .Name = std::string(CommandName()),
       .ArgsUsage = constant::Translated().ARGS_USAGE_DOMAIN,
       .Description = T("Get TLS settings for a given domain."),
       .Usage =

@@ -51,11 +51,15 @@ std::vector<std::pair<std::string, std::string>> TLSSettings::Given() const {
   return given;
 }
 
+std::string_view TLSSettingsUpdate::CommandName() const {
+  return "tls-settings-update";
+}
+
 command::CommandMetadata TLSSettingsUpdate::GetMetadata() {
   const auto vvs = constant::ValidValuesStringForStringChoices;
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "tls-settings-update",
+      .Name = std::string(CommandName()),
       .Description = T("Update tls settings for a given Domain."),
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, "[--mode MODE]", "[--universal (true|false)]",
                                         "[--tls-1-2-only (on|off)]", "[--tls-1-3 (on|off|zrt)]",

@@ -26,6 +26,7 @@ inline const std::vector<std::string> supported_waf_rule_mode = {"on",       "of
 /// `waf-packages`: the domain's packages, as one page.
 class WafPackageList : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -33,6 +34,7 @@ class WafPackageList : public command::BaseCommand {
 /// `waf-package`: one package's details.
 class WafPackageShow : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -40,6 +42,7 @@ class WafPackageShow : public command::BaseCommand {
 /// `waf-package-set`: the sensitivity and/or the action mode of an OWASP package.
 class WafPackageUpdate : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -51,6 +54,7 @@ class WafPackageUpdate : public command::BaseCommand {
 /// `waf-groups`: one page of a package's groups.
 class WafGroupList : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -62,6 +66,7 @@ class WafGroupList : public command::BaseCommand {
 /// `waf-group`: one group's details.
 class WafGroupShow : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -69,6 +74,7 @@ class WafGroupShow : public command::BaseCommand {
 /// `waf-group-mode-set`: turns a group on or off.
 class WafGroupUpdate : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -76,6 +82,7 @@ class WafGroupUpdate : public command::BaseCommand {
 /// `waf-rules`: one page of a package's rules.
 class WafRuleList : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -87,6 +94,7 @@ class WafRuleList : public command::BaseCommand {
 /// `waf-rule`: one rule's details.
 class WafRuleShow : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -94,6 +102,7 @@ class WafRuleShow : public command::BaseCommand {
 /// `waf-rule-mode-set`: sets a rule's mode.
 class WafRuleUpdate : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -101,6 +110,7 @@ class WafRuleUpdate : public command::BaseCommand {
 /// `waf-setting`: whether the domain's firewall is on.
 class WafSettingShow : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -108,6 +118,7 @@ class WafSettingShow : public command::BaseCommand {
 /// `waf-setting-update`: turns the domain's firewall on or off.
 class WafSettingUpdate : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };

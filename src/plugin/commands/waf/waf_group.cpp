@@ -8,11 +8,15 @@ namespace quarn::waf {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view WafGroupShow::CommandName() const {
+  return "waf-group";
+}
+
 command::CommandMetadata WafGroupShow::GetMetadata() {
   const auto& t = constant::Translated();
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "waf-group",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{t.ARGS_USAGE_DOMAIN, t.ARGS_USAGE_WAF_PACKAGE_ID,
                                             t.ARGS_USAGE_WAF_GROUP_ID},
       .Description = T("Display the group details."),

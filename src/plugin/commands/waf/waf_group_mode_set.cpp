@@ -10,11 +10,15 @@ namespace quarn::waf {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view WafGroupUpdate::CommandName() const {
+  return "waf-group-mode-set";
+}
+
 command::CommandMetadata WafGroupUpdate::GetMetadata() {
   const auto& t = constant::Translated();
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "waf-group-mode-set",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{t.ARGS_USAGE_DOMAIN, t.ARGS_USAGE_WAF_PACKAGE_ID,
                                             t.ARGS_USAGE_WAF_GROUP_ID, t.ARGS_USAGE_WAF_GROUP_MODE},
       .Description = T("Update WAF group mode."),

@@ -10,11 +10,15 @@ namespace quarn::waf {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view WafPackageUpdate::CommandName() const {
+  return "waf-package-set";
+}
+
 command::CommandMetadata WafPackageUpdate::GetMetadata() {
   const auto& t = constant::Translated();
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "waf-package-set",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{t.ARGS_USAGE_DOMAIN, t.ARGS_USAGE_OWASP_PACKAGE_ID},
       .Description = T("Update OWASP Package setting."),
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, constant::ARGS_OWASP_PACKAGE_ID,

@@ -10,11 +10,15 @@ namespace quarn::waf {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view WafRuleUpdate::CommandName() const {
+  return "waf-rule-mode-set";
+}
+
 command::CommandMetadata WafRuleUpdate::GetMetadata() {
   const auto& t = constant::Translated();
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "waf-rule-mode-set",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{t.ARGS_USAGE_DOMAIN, t.ARGS_USAGE_WAF_PACKAGE_ID,
                                             t.ARGS_USAGE_WAF_RULE_ID, t.ARGS_USAGE_WAF_RULE_MODE},
       .Description = T("Update WAF rule mode."),

@@ -8,11 +8,15 @@ namespace quarn::waf {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view WafRuleList::CommandName() const {
+  return "waf-rules";
+}
+
 command::CommandMetadata WafRuleList::GetMetadata() {
   const auto& t = constant::Translated();
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "waf-rules",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{t.ARGS_USAGE_DOMAIN, t.ARGS_USAGE_WAF_PACKAGE_ID},
       .Description = T("List all WAF rules of the package."),
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, constant::ARGS_WAF_PACKAGE_ID, "[--page PAGE]",

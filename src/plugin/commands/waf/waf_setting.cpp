@@ -9,11 +9,15 @@ namespace quarn::waf {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view WafSettingShow::CommandName() const {
+  return "waf-setting";
+}
+
 command::CommandMetadata WafSettingShow::GetMetadata() {
   const auto& t = constant::Translated();
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "waf-setting",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{t.ARGS_USAGE_DOMAIN},
       .Description = T("Display the WAF setting details."),
       .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, constant::USAGE_INSTANCE},

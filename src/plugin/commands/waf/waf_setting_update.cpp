@@ -18,11 +18,15 @@ const std::map<std::string, std::string> kSettingValues = {{"waf-enable", "on"},
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view WafSettingUpdate::CommandName() const {
+  return "waf-setting-update";
+}
+
 command::CommandMetadata WafSettingUpdate::GetMetadata() {
   const auto& t = constant::Translated();
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "waf-setting-update",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{t.ARGS_USAGE_DOMAIN, t.ARGS_USAGE_WAF_MODE},
       .Description = T("Update WAF setting."),
       .Usage =

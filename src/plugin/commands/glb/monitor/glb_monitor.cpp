@@ -8,10 +8,14 @@ namespace quarn::glb::monitor {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view glbMonitor::CommandName() const {
+  return "glb-monitor";
+}
+
 command::CommandMetadata glbMonitor::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "glb-monitor",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{constant::Translated().ARGS_USAGE_GLB_MON},
       .Description = T("Show the GLB monitor for a given service instance."),
       .Usage = std::vector<std::string>{constant::ARGS_GLB_MON, constant::USAGE_OPTIONS},

@@ -53,10 +53,14 @@ describer::Field Described(std::string name, bool required, const char* id) {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view glbMonitorCreate::CommandName() const {
+  return "glb-monitor-create";
+}
+
 command::CommandMetadata glbMonitorCreate::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "glb-monitor-create",
+      .Name = std::string(CommandName()),
       .Description = T("Create a GLB monitor for a given service instance."),
       .Usage = std::vector<std::string>{constant::USAGE_REQUIRED_COMMON_INPUT_OPTIONS},
       .Flags = GetCommonInputsOptions(generateDesc()),

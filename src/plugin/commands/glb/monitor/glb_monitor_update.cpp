@@ -8,10 +8,14 @@ namespace quarn::glb::monitor {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view glbMonitorUpdate::CommandName() const {
+  return "glb-monitor-update";
+}
+
 command::CommandMetadata glbMonitorUpdate::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "glb-monitor-update",
+      .Name = std::string(CommandName()),
       .ArgsUsage = std::vector<std::string>{constant::Translated().ARGS_USAGE_GLB_MON},
       .Description = T("Update the GLB monitor for a given service instance."),
       .Usage =

@@ -8,10 +8,14 @@ namespace quarn::glb::monitor {
 using i18n::T;
 using sdk::terminal::EntityNameColor;
 
+std::string_view glbMonitors::CommandName() const {
+  return "glb-monitors";
+}
+
 command::CommandMetadata glbMonitors::GetMetadata() {
   return {
       .Namespace = constant::QUARN_NAMESPACE,
-      .Name = "glb-monitors",
+      .Name = std::string(CommandName()),
       .Description = T("List GLB monitors for a given service instance."),
       .Usage = std::vector<std::string>{constant::USAGE_OPTIONS},
       .Flags = GetOptionsInstanceAndOutput(),

@@ -12,6 +12,7 @@ namespace quarn::glb::monitor {
 /// `glb-monitor`: one monitor's details.
 class glbMonitor : public command::BaseCommand {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -24,6 +25,7 @@ class glbMonitor : public command::BaseCommand {
 /// JSON help that update shares.
 class glbMonitorCreate : public glbMonitor, public describer::BaseDescriberV2 {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
@@ -55,6 +57,7 @@ class glbMonitorCreate : public glbMonitor, public describer::BaseDescriberV2 {
 /// `glb-monitor-update`: replaces a monitor with JSON input.
 class glbMonitorUpdate : public glbMonitorCreate {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -62,6 +65,7 @@ class glbMonitorUpdate : public glbMonitorCreate {
 /// `glb-monitor-delete`: removes a monitor without asking.
 class glbMonitorDelete : public glbMonitor {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
@@ -69,6 +73,7 @@ class glbMonitorDelete : public glbMonitor {
 /// `glb-monitors`: the instance's monitors.
 class glbMonitors : public glbMonitor {
  public:
+  std::string_view CommandName() const override;
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 };
