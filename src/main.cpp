@@ -12,9 +12,11 @@
 #include "sdk/abort.hpp"
 #include "sdk/i18n/i18n.hpp"
 #include "sdk/plugin/plugin.hpp"
+#include "sdk/plugin/process.hpp"
 #include "sdk/skyvar/http/curl_transport.hpp"
 
 int main(int argc, char** argv) {
+  sdk::plugin::PrepareStandardStreams();
   // libcurl's global state, before any thread exists.
   sdk::http::GlobalInit();
   try {

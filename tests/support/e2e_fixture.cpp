@@ -1,6 +1,36 @@
 #include "tests/support/e2e_fixture.hpp"
 
+#include <cstdlib>
+#include <filesystem>
+
 namespace testsupport {
+namespace {
+
+// The Windows build runs under Wine when QUARN_E2E_BINARY names its
+// quarnline.exe; the Linux binary otherwise.
+std::string PluginBinary() {
+  const char* windows = std::getenv("QUARN_E2E_BINARY");
+  return windows && *windows ? windows : QUARNLINE_BINARY;
+}
+
+bool IsWindowsProgram(const std::string& program) {
+  return program.size() > 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
+}
+
+// "/tmp/x/y" -> "Z:\tmp\x\y": Wine's drive Z: is the Linux root. Only
+// absolute paths whose first directory exists are taken for paths.
+std::string WinePath(const std::string& text) {
+  if (text.size() < 2 || text[0] != '/') return text;
+  auto top = text.substr(0, text.find('/', 1));
+  std::error_code ec;
+  if (!std::filesystem::is_directory(top, ec)) return text;
+  std::string out = "Z:" + text;
+  for (auto& c : out)
+    if (c == '/') c = '\\';
+  return out;
+}
+
+}  // namespace
 
 std::map<std::string, std::string> RunEnvironment(const TempHome& home, const FakeService* fake,
                                                   const RunOptions& options) {
@@ -28,13 +58,25 @@ HostConfig E2ETest::DefaultHostConfig() const {
 }
 
 ProcessResult E2ETest::Run(const std::vector<std::string>& args, const RunOptions& options) {
-  return RunProgram(QUARNLINE_BINARY, args, options);
+  return RunProgram(PluginBinary(), args, options);
 }
 
 ProcessResult E2ETest::RunProgram(const std::string& program, const std::vector<std::string>& args,
                                   const RunOptions& options) {
   ProcessSpec spec{program, args, RunEnvironment(home_, &fake_, options), options.stdin_text,
                    options.timeout};
+  if (IsWindowsProgram(program)) {
+    // Wine starts the program, with the paths it is given in its own form.
+    const char* wine = std::getenv("QUARN_WINE");
+    spec.program = wine && *wine ? wine : "/usr/lib/wine/wine64";
+    spec.args = {WinePath(program)};
+    for (const auto& arg : args) spec.args.push_back(WinePath(arg));
+    // HOME stays Wine's own; the Windows program finds its home through ORVANECLOUD_HOME.
+    for (auto& [name, value] : spec.env)
+      if (name != "HOME") value = WinePath(value);
+    for (const char* name : {"WINEPREFIX", "WINEDEBUG", "WINESERVER", "WINELOADER"})
+      if (const char* value = std::getenv(name)) spec.env.emplace(name, value);
+  }
   ProcessResult result = RunProcess(spec);
   if (result.timed_out)
     ADD_FAILURE() << program << " did not end within " << options.timeout.count() << " ms\n" << result;

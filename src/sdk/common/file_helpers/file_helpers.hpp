@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -39,6 +40,7 @@ class ReplacementFile {
   std::string temp_;
   mode_t mode_ = 0;
   int fd_ = -1;
+  std::intptr_t handle_ = -1;  // the temporary file on Windows
   bool committed_ = false;
 };
 

@@ -1,10 +1,10 @@
 #include "sdk/common/file_helpers/file_helpers.hpp"
 
-#include <filesystem>
-#include <fstream>
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "tests/support/temp_dir.hpp"
 

@@ -1,9 +1,9 @@
 #include "sdk/skyvar/configuration/config_helpers/config_helpers.hpp"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/scoped_env.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -16,8 +16,10 @@ TEST(ConfigHelpers, ConfigurationDirectoryChoice) {
     bool fresh, old, freshIsFile;
     const char* want;
   } cases[] = {
-      {true, true, false, ".orvanecloud"}, {false, true, false, ".skyvar"},
-      {false, false, false, ".skyvar"},    {true, false, true, ".orvanecloud"},
+      {true, true, false, ".orvanecloud"},
+      {false, true, false, ".skyvar"},
+      {false, false, false, ".skyvar"},
+      {true, false, true, ".orvanecloud"},
   };
   for (const auto& c : cases) {
     testsupport::TempDir home;

@@ -1,0 +1,30 @@
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "tests/support/system.hpp"
+
+namespace testsupport {
+
+std::optional<std::string> GetEnvVar(const std::string& name) {
+  const char* v = std::getenv(name.c_str());
+  return v ? std::optional<std::string>(v) : std::nullopt;
+}
+
+void SetEnvVar(const std::string& name, const std::string& value) {
+  ::setenv(name.c_str(), value.c_str(), 1);
+}
+
+void UnsetEnvVar(const std::string& name) {
+  ::unsetenv(name.c_str());
+}
+
+std::string MakeTempDir(const std::string& prefix) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  const char* made = ::mkdtemp(buf.data());
+  return made ? made : "";
+}
+
+}  // namespace testsupport
