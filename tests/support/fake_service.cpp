@@ -7,6 +7,8 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "tests/support/fake_service_route.hpp"
+
 namespace testsupport {
 
 namespace {
@@ -32,14 +34,6 @@ std::string DecodeComponent(std::string_view text) {
     }
   }
   return out;
-}
-
-bool HoldsAll(const FieldMap& fields, const FieldMap& subset) {
-  for (const auto& [name, value] : subset) {
-    auto [first, last] = fields.equal_range(name);
-    if (std::none_of(first, last, [&](const auto& f) { return f.second == value; })) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -113,30 +107,6 @@ FieldMap DecodeFields(const std::string& encoded) {
   return fields;
 }
 
-struct FakeService::Route {
-  std::string method;
-  std::string path;
-  std::optional<std::string> query;
-  FieldMap params;
-  int min_uses = 1;
-  int max_uses = 1;
-  int used = 0;
-  bool reported = false;
-  Response response;
-  Handler handler;
-
-  bool Matches(const RecordedRequest& r) const {
-    return r.method == method && r.path == path && (!query || r.query == *query) &&
-           HoldsAll(r.Params(), params);
-  }
-  std::string Describe() const {
-    std::string text = method + " " + path;
-    if (query) text += " query \"" + *query + "\"";
-    for (const auto& [name, value] : params) text += " " + name + "=" + value;
-    return text;
-  }
-};
-
 template <typename F>
 RouteBuilder& RouteBuilder::Change(F&& change) {
   std::lock_guard lock(fake_.mutex_);
@@ -179,15 +149,6 @@ RouteBuilder& RouteBuilder::RespondJson(const nlohmann::ordered_json& body, int 
 }
 RouteBuilder& RouteBuilder::RespondWith(Handler handler) {
   return Change([&](auto& r) { r.handler = std::move(handler); });
-}
-
-FakeService::FakeService() {
-  StartServer();
-}
-
-FakeService::~FakeService() {
-  StopServer();
-  Verify();
 }
 
 std::string FakeService::BaseUrl() const {

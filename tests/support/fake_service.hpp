@@ -162,10 +162,6 @@ class FakeService {
   struct Server;
 
   Response Answer(RecordedRequest request);
-  // The platform's server (fake_service_server_posix.cpp, _win32.cpp): listens
-  // and hands each request to Answer; StopServer ends it and frees it.
-  void StartServer();
-  void StopServer();
   std::string DescribeLocked() const;
 
   mutable std::mutex mutex_;
@@ -173,7 +169,7 @@ class FakeService {
   std::vector<RecordedRequest> requests_;
   std::vector<std::string> failures_;
   Guard guard_;
-  std::unique_ptr<Server, void (*)(Server*)> server_{nullptr, nullptr};
+  std::unique_ptr<Server> server_;
   std::thread thread_;
   std::atomic<bool> listen_ended_{false};
   int port_ = -1;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "tests/support/fake_service.hpp"
+#include "tests/support/fake_service_route.hpp"
 
 // The fake service's server on Linux: cpp-httplib.
 namespace testsupport {
@@ -26,8 +27,7 @@ struct FakeService::Server {
   httplib::Server http;
 };
 
-void FakeService::StartServer() {
-  server_ = {new Server, [](Server* s) { delete s; }};
+FakeService::FakeService() : server_(std::make_unique<Server>()) {
   auto& http = server_->http;
   http.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
   // Idle keep-alive connections hold a worker each; a short wait lets the
@@ -109,10 +109,10 @@ void FakeService::StartServer() {
   }
 }
 
-void FakeService::StopServer() {
+FakeService::~FakeService() {
   server_->http.stop();
   thread_.join();
-  server_.reset();
+  Verify();
 }
 
 }  // namespace testsupport

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "tests/support/fake_service.hpp"
+#include "tests/support/fake_service_route.hpp"
 
 // The fake service's server on Windows, where the Linux build's cpp-httplib
 // is not available: HTTP/1.1 over Winsock, one thread per connection, one
@@ -177,8 +178,7 @@ struct FakeService::Server {
   }
 };
 
-void FakeService::StartServer() {
-  server_ = {new Server, [](Server* s) { delete s; }};
+FakeService::FakeService() : server_(std::make_unique<Server>()) {
   WSADATA wsa;
   if (::WSAStartup(MAKEWORD(2, 2), &wsa) != 0) throw std::runtime_error("fake service: no Winsock");
   SOCKET listener = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -212,12 +212,12 @@ void FakeService::StartServer() {
   });
 }
 
-void FakeService::StopServer() {
+FakeService::~FakeService() {
   server_->stopping = true;
   ::closesocket(server_->listener);
   thread_.join();
   for (auto& t : server_->connections) t.join();
-  server_.reset();
+  Verify();
   ::WSACleanup();
 }
 
