@@ -1,7 +1,10 @@
 #include "support/json_writer.hpp"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace support::json {
 namespace {
@@ -48,14 +51,26 @@ void AppendQuoted(std::string& out, std::string_view s) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
       switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+          out += "\\\"";
+          break;
+        case '\\':
+          out += "\\\\";
+          break;
+        case '\n':
+          out += "\\n";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        case '\t':
+          out += "\\t";
+          break;
         case '<':
         case '>':
-        case '&': AppendEscape(out, c); break;
+        case '&':
+          AppendEscape(out, c);
+          break;
         default:
           if (c < 0x20)
             AppendEscape(out, c);
@@ -83,23 +98,39 @@ void AppendQuoted(std::string& out, std::string_view s) {
 
 template <typename J>
 void Write(std::string& out, const J& v, int width, int depth) {
+  if (depth > kMaxDepth)
+    throw UnsupportedValueError(fmt::format("json: nesting deeper than {} levels", kMaxDepth));
   auto newline = [&](int level) {
     out += '\n';
     out.append(static_cast<std::size_t>(width * level), ' ');
   };
   switch (v.type()) {
     case nlohmann::json::value_t::null:
-    case nlohmann::json::value_t::discarded: out += "null"; break;
-    case nlohmann::json::value_t::boolean: out += v.template get<bool>() ? "true" : "false"; break;
+    case nlohmann::json::value_t::discarded:
+      out += "null";
+      break;
+    case nlohmann::json::value_t::boolean:
+      out += v.template get<bool>() ? "true" : "false";
+      break;
     case nlohmann::json::value_t::number_integer:
       out += std::to_string(v.template get<std::int64_t>());
       break;
     case nlohmann::json::value_t::number_unsigned:
       out += std::to_string(v.template get<std::uint64_t>());
       break;
-    case nlohmann::json::value_t::number_float: out += FormatNumber(v.template get<double>()); break;
-    case nlohmann::json::value_t::string: AppendQuoted(out, v.template get_ref<const std::string&>()); break;
-    case nlohmann::json::value_t::binary: out += "null"; break;
+    case nlohmann::json::value_t::number_float: {
+      double number = v.template get<double>();
+      if (!std::isfinite(number))
+        throw UnsupportedValueError("json: unsupported value: " + FormatNumber(number));
+      out += FormatNumber(number);
+      break;
+    }
+    case nlohmann::json::value_t::string:
+      AppendQuoted(out, v.template get_ref<const std::string&>());
+      break;
+    case nlohmann::json::value_t::binary:
+      out += "null";
+      break;
     case nlohmann::json::value_t::array: {
       if (v.empty()) {
         out += "[]";
@@ -142,19 +173,42 @@ void Write(std::string& out, const J& v, int width, int depth) {
 }  // namespace
 
 std::string FormatNumber(double number) {
-  if (!std::isfinite(number)) return "null";
+  if (std::isnan(number)) return "NaN";
+  if (std::isinf(number)) return number > 0 ? "+Inf" : "-Inf";
   char buf[64];
   double magnitude = std::fabs(number);
   bool exponent = magnitude != 0 && (magnitude < 1e-6 || magnitude >= 1e21);
-  auto res = std::to_chars(buf, buf + sizeof buf, number,
-                           exponent ? std::chars_format::scientific : std::chars_format::fixed);
+  auto res = std::to_chars(buf, buf + sizeof buf, number, std::chars_format::scientific);
   std::string text(buf, res.ptr);
   if (exponent) {
     // Two-digit negative exponents lose their leading zero: 1e-07 -> 1e-7.
     auto n = text.size();
     if (n >= 4 && text[n - 4] == 'e' && text[n - 3] == '-' && text[n - 2] == '0') text.erase(n - 2, 1);
+    return text;
   }
-  return text;
+  // The fixed form is built from the shortest digits that read back the same
+  // number, so 2^60 is 1152921504606847000 and not its exact 1152921504606846976.
+  std::string sign = text.front() == '-' ? "-" : "";
+  std::string_view sci(text);
+  sci.remove_prefix(sign.size());
+  auto e = sci.find('e');
+  int exp10 = std::atoi(std::string(sci.substr(e + 1)).c_str());
+  std::string digits;
+  for (char c : sci.substr(0, e))
+    if (c != '.') digits += c;
+  if (digits == "0") return "0";
+  // digits is d1 d2 ... dn with the decimal point after d1, shifted by exp10.
+  int point = exp10 + 1;
+  std::string out;
+  if (point <= 0) {
+    out = "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+  } else if (static_cast<std::size_t>(point) >= digits.size()) {
+    out = digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
+  } else {
+    out = digits.substr(0, static_cast<std::size_t>(point)) + "." +
+          digits.substr(static_cast<std::size_t>(point));
+  }
+  return sign + out;
 }
 
 std::string Quote(std::string_view text) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace support::json {
 namespace {
 
@@ -10,11 +12,51 @@ TEST(JsonWriter, NumbersReadAsAUserExpects) {
     double in;
     const char* out;
   } cases[] = {
-      {300.0, "300"},         {-2.0, "-2"},       {0.1, "0.1"},        {1.5e-6, "0.0000015"},
-      {1e-7, "1e-7"},         {1.25e-10, "1.25e-10"}, {1e21, "1e+21"}, {123456789012.0, "123456789012"},
-      {1e20, "100000000000000000000"}, {0.0, "0"}, {-0.5, "-0.5"},  {1.0 / 3, "0.3333333333333333"},
+      {300.0, "300"},
+      {-2.0, "-2"},
+      {0.1, "0.1"},
+      {1.5e-6, "0.0000015"},
+      {1e-7, "1e-7"},
+      {1.25e-10, "1.25e-10"},
+      {1e21, "1e+21"},
+      {123456789012.0, "123456789012"},
+      {1e20, "100000000000000000000"},
+      {0.0, "0"},
+      {-0.5, "-0.5"},
+      {1.0 / 3, "0.3333333333333333"},
+      // From 2^53 on, digits past the shortest form that reads back are zeros.
+      {1152921504606846976.0, "1152921504606847000"},
+      {9007199254740993.0, "9007199254740992"},
+      {-1.2345678901234567e19, "-12345678901234567000"},
+      {123.456, "123.456"},
+      {0.000123, "0.000123"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.in), c.out) << c.in;
+}
+
+TEST(JsonWriter, RefusesNumbersWithoutAJsonForm) {
+  for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    Value v = {{"x", bad}};
+    EXPECT_THROW(Compact(v), UnsupportedValueError) << bad;
+    EXPECT_THROW(Indent(v), UnsupportedValueError) << bad;
+  }
+  try {
+    Compact(Value::array({-HUGE_VAL}));
+    FAIL() << "no error";
+  } catch (const UnsupportedValueError& e) {
+    EXPECT_STREQ(e.what(), "json: unsupported value: -Inf");
+  }
+}
+
+TEST(JsonWriter, RefusesValuesNestedPastTheBound) {
+  auto nested = [](int levels) {
+    Value v = 1;
+    for (int i = 0; i < levels; ++i) v = Value::array({std::move(v)});
+    return v;
+  };
+  EXPECT_NO_THROW(Compact(nested(kMaxDepth)));
+  EXPECT_THROW(Compact(nested(kMaxDepth + 1)), UnsupportedValueError);
+  EXPECT_THROW(Indent(nested(kMaxDepth + 1)), UnsupportedValueError);
 }
 
 TEST(JsonWriter, EscapesHtmlControlAndLineSeparators) {

@@ -101,6 +101,9 @@ std::string Align(std::string_view text, const Options& options) {
     if (i < text.size() && text[i] == '\n') lines.emplace_back();
     start = i + 1;
   }
+  // Text after the last tab of an unfinished last line is no cell, so an
+  // empty one there must not make the cell before it part of a column.
+  if (lines.back().size() > 1 && lines.back().back().text.empty()) lines.back().pop_back();
   return Formatter(lines, options).Run();
 }
 

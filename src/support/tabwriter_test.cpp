@@ -28,6 +28,8 @@ TEST(TabWriter, AlignsColumnBlocks) {
        "a\tb\tc\td\t.\n123\t12345\t1234567\t123456789\t.\n",
        {0, 8, 0, '\t'},
        "a\tb\tc\td\t\t.\n123\t12345\t1234567\t123456789\t.\n"},
+      {"a last cell ended by a tab but not by a line feed is not padded", "a\tb\nccc\tdd\t", tight,
+       "a   b\nccc dd"},
       {"empty cells", "\t\n\tx\n", help, "  \n  x\n"},
       {"no text", "", help, ""},
   };

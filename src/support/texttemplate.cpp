@@ -4,12 +4,54 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <optional>
 
 namespace support::texttemplate {
 
 // ---------------------------------------------------------------- values
+
+namespace {
+
+// The classic printer's %v of a float: the shortest digits that read back
+// the same, in exponent form (at least two exponent digits) when the decimal
+// exponent is below -4 or 6 and more, so 1e6 prints as 1e+06.
+std::string FormatFloat(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "+Inf" : "-Inf";
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+  std::string sign;
+  if (sci.front() == '-') {
+    sign = "-";
+    sci.remove_prefix(1);
+  }
+  auto e = sci.find('e');
+  int exp10 = 0;
+  std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exp10);
+  std::string digits;
+  for (char c : sci.substr(0, e))
+    if (c != '.') digits += c;
+  if (digits == "0") return sign + "0";
+  if (exp10 < -4 || exp10 >= 6) {
+    std::string mantissa = digits.substr(0, 1);
+    if (digits.size() > 1) mantissa += "." + digits.substr(1);
+    return fmt::format("{}{}e{}{:02d}", sign, mantissa, exp10 < 0 ? '-' : '+', std::abs(exp10));
+  }
+  int point = exp10 + 1;
+  if (point <= 0) return sign + "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+  if (static_cast<std::size_t>(point) >= digits.size())
+    return sign + digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
+  return sign + digits.substr(0, static_cast<std::size_t>(point)) + "." +
+         digits.substr(static_cast<std::size_t>(point));
+}
+
+}  // namespace
 
 struct Value::RecordData {
   Map fields;
@@ -36,7 +78,8 @@ Value::Kind Value::kind() const {
 }
 
 std::string_view Value::KindName() const {
-  static constexpr std::string_view kNames[] = {"nil", "bool", "int", "string", "list", "map", "record"};
+  static constexpr std::string_view kNames[] = {"nil",  "bool", "int",    "string",
+                                                "list", "map",  "record", "float"};
   return kNames[data_.index()];
 }
 
@@ -53,6 +96,8 @@ bool Value::IsTrue() const {
       return AsBool();
     case Kind::kInt:
       return AsInt() != 0;
+    case Kind::kFloat:
+      return AsFloat() != 0;
     case Kind::kString:
       return !AsString().empty();
     case Kind::kList:
@@ -78,12 +123,16 @@ std::string Value::Print(bool nested) const {
       return AsBool() ? "true" : "false";
     case Kind::kInt:
       return std::to_string(AsInt());
+    case Kind::kFloat:
+      return FormatFloat(AsFloat());
     case Kind::kString:
       return AsString();
     case Kind::kList: {
       std::string out = "[";
+      bool first = true;
       for (const auto& item : AsList()) {
-        if (out.size() > 1) out += ' ';
+        if (!first) out += ' ';
+        first = false;
         out += item.Print(true);
       }
       return out + "]";
@@ -241,7 +290,13 @@ class Lexer {
       } else if (IsDigit(c) ||
                  ((c == '-' || c == '+') && pos_ + 1 < text_.size() && IsDigit(text_[pos_ + 1]))) {
         ++pos_;
-        while (pos_ < text_.size() && (IsIdentChar(text_[pos_]) || text_[pos_] == '.')) ++pos_;
+        // An exponent's sign belongs to the number (1e+6); hexadecimal digits hold no exponent.
+        const auto lead = start + (IsDigit(c) ? 0 : 1);
+        const bool hex = lead + 1 < text_.size() && text_[lead] == '0' && (text_[lead + 1] | 0x20) == 'x';
+        while (pos_ < text_.size() && (IsIdentChar(text_[pos_]) || text_[pos_] == '.' ||
+                                       (!hex && (text_[pos_] == '+' || text_[pos_] == '-') &&
+                                        (text_[pos_ - 1] == 'e' || text_[pos_ - 1] == 'E'))))
+          ++pos_;
         tokens_.push_back({Tok::kNumber, start, 0, std::string(text_.substr(start, pos_ - start)), {}});
         Finish();
       } else if (IsIdentStart(c)) {
@@ -274,7 +329,22 @@ class Lexer {
     std::string value;
     for (;;) {
       if (pos_ >= text_.size() || text_[pos_] == '\n') Fail(start, "unterminated quoted string");
-      const char c = text_[pos_++];
+      const char c = text_[pos_];
+      if (static_cast<unsigned char>(c) >= 0x80) {
+        // A byte that starts no valid UTF-8 sequence reads as U+FFFD, as an escape-decoded constant does.
+        utf8proc_int32_t cp = -1;
+        auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text_.data() + pos_),
+                                  static_cast<utf8proc_ssize_t>(text_.size() - pos_), &cp);
+        if (n <= 0) {
+          value += "\xEF\xBF\xBD";
+          ++pos_;
+        } else {
+          value.append(text_.substr(pos_, static_cast<std::size_t>(n)));
+          pos_ += static_cast<std::size_t>(n);
+        }
+        continue;
+      }
+      ++pos_;
       if (c == '"') break;
       if (c != '\\') {
         value += c;
@@ -352,6 +422,62 @@ struct Node {
   std::vector<Node> list;
   std::vector<Node> else_list;
 };
+
+// A number constant as the classic parser reads it: a whole number in
+// decimal, or with a 0x, 0o or 0b prefix, or octal after a leading 0 (so 010
+// is 8 and 09 no number); underscores only between digits; a number with a
+// point or an exponent is floating-point. Nothing when the text is no number.
+std::optional<Value> ParseNumber(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return std::nullopt;
+  int base = 10;
+  std::string_view body = text;
+  if (text.size() > 1 && text[0] == '0') {
+    char p = static_cast<char>(std::tolower(static_cast<unsigned char>(text[1])));
+    if (p == 'x' || p == 'o' || p == 'b') {
+      base = p == 'x' ? 16 : p == 'o' ? 8 : 2;
+      body = text.substr(2);
+      if (!body.empty() && body.front() == '_') body.remove_prefix(1);
+    } else if (text.find_first_of(".eE") == std::string_view::npos) {
+      base = 8;
+      body = text.substr(1);
+    }
+  }
+  std::string digits;
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    if (body[i] != '_') {
+      digits += body[i];
+      continue;
+    }
+    if (i == 0 || i + 1 == body.size() || body[i - 1] == '_' ||
+        !std::isxdigit(static_cast<unsigned char>(body[i - 1])) ||
+        !std::isxdigit(static_cast<unsigned char>(body[i + 1])))
+      return std::nullopt;
+  }
+  if (digits.empty()) return std::nullopt;
+  const char* first = digits.data();
+  const char* last = digits.data() + digits.size();
+  if (base == 10 && digits.find_first_of(".eE") != std::string::npos) {
+    double f = 0;
+    auto [ptr, ec] = std::from_chars(first, last, f);
+    if (ec != std::errc() || ptr != last || !std::isdigit(static_cast<unsigned char>(digits.front())))
+      return std::nullopt;
+    return Value(negative ? -f : f);
+  }
+  std::uint64_t u = 0;
+  auto [ptr, ec] = std::from_chars(first, last, u, base);
+  if (ec != std::errc() || ptr != last) return std::nullopt;
+  if (negative) {
+    if (u > static_cast<std::uint64_t>(INT64_MAX) + 1) return std::nullopt;
+    return Value(static_cast<std::int64_t>(0 - u));
+  }
+  if (u > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+  return Value(static_cast<std::int64_t>(u));
+}
 
 const std::vector<std::string_view> kFunctions = {"join", "len", "ne",
                                                   "not",  "or",  "trimTrailingWhitespaces"};
@@ -439,7 +565,14 @@ class Parser {
     }
   }
 
+  // Every nested action and parenthesis costs the parser and the executor
+  // stack, so a template cannot nest without end.
+  void Deeper(std::size_t pos) {
+    if (++depth_ > kMaxNestingDepth) Fail(pos, "max expression depth exceeded");
+  }
+
   Node ParseControl(const std::string& keyword, std::size_t pos) {
+    Deeper(pos);
     const auto mark = vars_.size();
     Node node{keyword == "if"     ? Node::Kind::kIf
               : keyword == "with" ? Node::Kind::kWith
@@ -459,6 +592,7 @@ class Parser {
     if (stop.kind == Stop::kEOF)
       Fail(pos, fmt::format("unexpected EOF: {{{{{}}}}} without {{{{end}}}}", keyword));
     vars_.resize(mark);
+    --depth_;
     return node;
   }
 
@@ -532,12 +666,9 @@ class Parser {
           cmd.args.push_back({Arg::Kind::kConstant, {}, {}, Value(t.value), nullptr});
           break;
         case Tok::kNumber: {
-          std::int64_t n = 0;
-          const char* first = t.value.data() + (t.value.front() == '+' ? 1 : 0);
-          auto [ptr, ec] = std::from_chars(first, t.value.data() + t.value.size(), n);
-          if (ec != std::errc() || ptr != t.value.data() + t.value.size())
-            Fail(t.pos, fmt::format("bad number syntax: {}", Quoted(t.value)));
-          cmd.args.push_back({Arg::Kind::kConstant, {}, {}, Value(n), nullptr});
+          auto number = ParseNumber(t.value);
+          if (!number) Fail(t.pos, fmt::format("bad number syntax: {}", Quoted(t.value)));
+          cmd.args.push_back({Arg::Kind::kConstant, {}, {}, std::move(*number), nullptr});
           break;
         }
         case Tok::kIdent:
@@ -555,9 +686,11 @@ class Parser {
           }
           break;
         case Tok::kLParen: {
+          Deeper(t.pos);
           auto inner = std::make_shared<Pipeline>(ParsePipeline("parenthesized pipeline", Tok::kRParen));
           cmd.end = tokens_[next_ - 1].end;
           cmd.args.push_back({Arg::Kind::kPipeline, {}, {}, {}, std::move(inner)});
+          --depth_;
           break;
         }
         default:
@@ -578,6 +711,7 @@ class Parser {
   std::vector<Token> tokens_;
   std::size_t next_ = 0;
   std::vector<std::string> vars_;  // variables in scope, for the "undefined variable" check
+  int depth_ = 0;                  // open actions and parentheses around the current token
 };
 
 // ---------------------------------------------------------------- execution
@@ -728,6 +862,8 @@ class Executor {
 
   Value FieldChain(Value value, const std::vector<std::string>& fields) const {
     for (const auto& field : fields) {
+      // A field of a missing value is missing too, and prints "<no value>".
+      if (value.kind() == Value::Kind::kNil) return value;
       if (value.kind() == Value::Kind::kMap) {
         auto it = value.AsMap().find(field);
         value = it == value.AsMap().end() ? Value() : it->second;
@@ -791,9 +927,12 @@ class Executor {
       want(2);
       const auto& a = values[0];
       const auto& b = values[1];
+      // A missing value equals only another missing value.
+      if (a.kind() == Value::Kind::kNil || b.kind() == Value::Kind::kNil) return a.kind() != b.kind();
       for (const auto* v : {&a, &b}) {
         const auto k = v->kind();
-        if (k != Value::Kind::kBool && k != Value::Kind::kInt && k != Value::Kind::kString)
+        if (k != Value::Kind::kBool && k != Value::Kind::kInt && k != Value::Kind::kFloat &&
+            k != Value::Kind::kString)
           Fail(fmt::format("error calling ne: invalid type for comparison: {}", v->KindName()));
       }
       if (a.kind() != b.kind())
@@ -804,6 +943,8 @@ class Executor {
           return a.AsBool() != b.AsBool();
         case Value::Kind::kInt:
           return a.AsInt() != b.AsInt();
+        case Value::Kind::kFloat:
+          return a.AsFloat() != b.AsFloat();
         default:
           return a.AsString() != b.AsString();
       }

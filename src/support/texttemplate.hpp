@@ -25,7 +25,7 @@
 //   {{range $e := p}} / {{range $i, $e := p}}  index (or map key) and element
 //   {{f a b}} {{a | f b}} {{f (g a)}}          calls, pipes (the piped value
 //                                              becomes the last argument), parentheses
-//   "text with \t escapes", 123, -4, true, false, nil
+//   "text with \t escapes", 123, -4, 0x1F, 017 (octal), 1.5, 1e6, true, false, nil
 // Functions: or, not, len, ne, join (list of texts, separator) and
 // trimTrailingWhitespaces (drops trailing Unicode white space).
 // A variable lives until the {{end}} of the if/with/range it was declared in
@@ -34,8 +34,8 @@
 // every record included, is true.
 namespace support::texttemplate {
 
-/// A value the templates read: nil, boolean, whole number, text, list, map or
-/// record. Lists, maps and records are immutable and cheap to copy.
+/// A value the templates read: nil, boolean, whole number, floating-point
+/// number, text, list, map or record. Lists, maps and records are immutable and cheap to copy.
 ///
 /// Callers expose their data as records: `Value::Record({{"Name", name},
 /// {"Flags", Value::List{...}}})`. A record has a fixed set of fields, and
@@ -46,7 +46,7 @@ namespace support::texttemplate {
 /// reads as nil, `range` visits its keys in sorted order, and `len` counts them.
 class Value {
  public:
-  enum class Kind { kNil, kBool, kInt, kString, kList, kMap, kRecord };
+  enum class Kind { kNil, kBool, kInt, kString, kList, kMap, kRecord, kFloat };
   using List = std::vector<Value>;
   using Map = std::map<std::string, Value, std::less<>>;
 
@@ -56,6 +56,7 @@ class Value {
   template <std::integral I>
   requires(!std::same_as<I, bool> && !std::same_as<I, char>) Value(I value)
       : data_(static_cast<std::int64_t>(value)) {}
+  Value(double value) : data_(value) {}
   Value(std::string value) : data_(std::move(value)) {}
   Value(std::string_view value) : data_(std::string(value)) {}
   Value(const char* value) : data_(std::string(value)) {}
@@ -78,6 +79,7 @@ class Value {
   // Accessors; each requires the matching kind.
   bool AsBool() const { return std::get<bool>(data_); }
   std::int64_t AsInt() const { return std::get<std::int64_t>(data_); }
+  double AsFloat() const { return std::get<double>(data_); }
   const std::string& AsString() const { return std::get<std::string>(data_); }
   const List& AsList() const { return *std::get<std::shared_ptr<const List>>(data_); }
   /// The entries of a map or the fields of a record.
@@ -88,7 +90,7 @@ class Value {
   std::string Print(bool nested) const;
 
   std::variant<std::monostate, bool, std::int64_t, std::string, std::shared_ptr<const List>,
-               std::shared_ptr<const Map>, std::shared_ptr<const RecordData>>
+               std::shared_ptr<const Map>, std::shared_ptr<const RecordData>, double>
       data_;
 };
 
@@ -105,6 +107,9 @@ class ExecError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+/// How deep actions (if, with, range) and parentheses may nest in a template.
+inline constexpr int kMaxNestingDepth = 1000;
 
 /// A parsed template; parse once, execute any number of times.
 class Template {

@@ -272,12 +272,28 @@ TEST(TextTemplate, Constructs) {
       {"{{.}}|{{.}}|{{.}}", 42, "42|42|42"},
       {"{{.}}", nullptr, "<no value>"},
       {"{{.}}", List{"a", 1, true, nullptr, List{}}, "[a 1 true <nil> []]"},
+      // Elements that print empty keep their separators.
+      {"{{.}}", List{"", "x"}, "[ x]"},
+      {"{{.}}", List{"", "", ""}, "[  ]"},
       {"{{.M}} {{.M.a}} {{.M.missing}}", data, "map[a:x z:1] x <no value>"},
       {"{{.}}", Value::Record({{"B", 2}, {"A", "x"}}), "{x 2}"},
       {"{{.}}", Value::Record({{"A", 1}}, "printed"), "printed"},
       {"{{ .R.In.Deep }} {{.R.In}}", data, "deep {deep}"},
       {"{{\"a\\tb\\\"c\\\\\"}} {{-7}} {{+7}} {{true}}", nullptr, "a\tb\"c\\ -7 7 true"},
       {"{{\n  .S\n}}", data, "text"},
+      // Number constants: prefixes, octal after a leading 0, floats printed as %v prints them.
+      {"{{010}} {{-010}} {{0}} {{0x1F}} {{0o17}} {{0b101}} {{1_000}}", nullptr, "8 -8 0 31 15 5 1000"},
+      {"{{1e6}} {{1e+6}} {{1.5}} {{-2.5e-7}} {{1234567.0}} {{100000.0}} {{0.0001}}", nullptr,
+       "1e+06 1e+06 1.5 -2.5e-07 1.234567e+06 100000 0.0001"},
+      {"{{.}}", 1e6, "1e+06"},
+      {"{{if 0.0}}y{{else}}n{{end}} {{ne 1.5 2.5}}", nullptr, "n true"},
+      // Invalid UTF-8 in a string constant reads as U+FFFD.
+      {"{{\"a\xff"
+       "b\"}}",
+       nullptr, "a\uFFFDb"},
+      // A missing value: its fields are missing too, and it compares unequal to anything present.
+      {"{{.M.missing.Field}} {{.M.missing.A.B}}", data, "<no value> <no value>"},
+      {"{{ne .M.missing \"x\"}} {{ne .M.missing .M.other}} {{ne 1 .M.missing}}", data, "true false true"},
       // if / else and truth
       {"{{if .S}}y{{else}}n{{end}}{{if .Empty}}y{{else}}n{{end}}", data, "yn"},
       {"{{if .R}}y{{end}}{{if .L}}y{{end}}{{if .M}}y{{end}}{{if .N}}y{{end}}", data, "yyyy"},
@@ -344,7 +360,11 @@ TEST(TextTemplate, ParseErrors) {
       {"{{.A(.B)}}", "template: t:1: unexpected \"(\" in action"},
       {"{{\"abc}}", "template: t:1: unterminated quoted string"},
       {"{{\"a\\qb\"}}", "template: t:1: bad escape in quoted string"},
-      {"{{1.5}}", "template: t:1: bad number syntax: \"1.5\""},
+      {"{{09}}", "template: t:1: bad number syntax: \"09\""},
+      {"{{1__0}}", "template: t:1: bad number syntax: \"1__0\""},
+      {"{{0x}}", "template: t:1: bad number syntax: \"0x\""},
+      {"{{99999999999999999999}}", "template: t:1: bad number syntax: \"99999999999999999999\""},
+      {"{{1.5.2}}", "template: t:1: bad number syntax: \"1.5.2\""},
       {"{{- .A}}", "template: t:1: unexpected \"-\" in action"},
       {"{{/* note */}}", "template: t:1: unexpected \"/\" in action"},
       {"{{with $a, $b := .L}}{{end}}", "template: t:1: too many declarations in with"},
@@ -361,6 +381,29 @@ TEST(TextTemplate, ParseErrors) {
   }
 }
 
+TEST(TextTemplate, NestingPastTheBoundIsAParseError) {
+  auto repeat = [](std::string_view piece, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += piece;
+    return out;
+  };
+  const int n = kMaxNestingDepth;
+  // At the bound both forms parse and run.
+  EXPECT_EQ(Render("t", "{{" + repeat("(", n) + "1" + repeat(")", n) + "}}", nullptr), "1");
+  EXPECT_EQ(Render("t", repeat("{{if 1}}", n) + "x" + repeat("{{end}}", n), nullptr), "x");
+  for (const auto& text : {"{{" + repeat("(", n + 1) + "1" + repeat(")", n + 1) + "}}",
+                           repeat("{{if 1}}", n + 1) + "x" + repeat("{{end}}", n + 1),
+                           repeat("{{with 1}}", n / 2) + "{{" + repeat("(", n / 2 + 1) + "1" +
+                               repeat(")", n / 2 + 1) + "}}" + repeat("{{end}}", n / 2)}) {
+    try {
+      Template::Parse("t", text);
+      ADD_FAILURE() << "parsed";
+    } catch (const ParseError& e) {
+      EXPECT_EQ(std::string(e.what()), "template: t:1: max expression depth exceeded");
+    }
+  }
+}
+
 TEST(TextTemplate, ExecutionErrors) {
   auto data = Value::Record({{"S", "text"}, {"N", 1}, {"L", List{"a", 2}}, {"M", Map{}}});
   const std::pair<std::string, std::string> cases[] = {
@@ -368,7 +411,6 @@ TEST(TextTemplate, ExecutionErrors) {
        "template: t:1:3: executing \"t\" at <.Missing>: can't evaluate field Missing in type record"},
       {"ab\n  {{.S.Len}}",
        "template: t:2:5: executing \"t\" at <.S.Len>: can't evaluate field Len in type string"},
-      {"{{.M.a.b}}", "template: t:1:3: executing \"t\" at <.M.a.b>: can't evaluate field b in type nil"},
       {"{{len .N}}", "template: t:1:3: executing \"t\" at <len .N>: error calling len: len of type int"},
       {"{{if ne .N \"1\"}}{{end}}",
        "template: t:1:6: executing \"t\" at <ne .N \"1\">: error calling ne: incompatible types for "

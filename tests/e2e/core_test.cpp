@@ -1,11 +1,18 @@
 // The plug-in core end to end: metadata, help, the dispatcher's exit
 // statuses and the cache file, with the real binary.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <regex>
 
+#include "plugin/context/context.hpp"
 #include "tests/support/e2e_fixture.hpp"
+#include "tests/support/iam_service.hpp"
+#include "tests/support/instance_discovery.hpp"
 
 namespace {
 
@@ -111,6 +118,151 @@ TEST_F(CoreE2E, DamagedCacheFileDoesNotStopARun) {
   EXPECT_EQ(r.err, "");
   // Only a change of the instances rewrites the cache.
   EXPECT_EQ(home_.ReadFile(home_.CachePath()), "{\"half\": {\"name\": ");
+}
+
+// Runs with a context instance, as after "instance-set prod".
+class CoreRequestE2E : public CoreE2E {
+ protected:
+  CoreRequestE2E() {
+    auto prod = quarn::models::FromJSON<quarn::models::Instance>(testsupport::InstanceJson(kProd, "c1"));
+    home_.WriteCache(quarn::context::EncodeCache(
+        {{kProd.name, prod}, {std::string(quarn::context::CONTEXT_INSTANCE_KEY), prod}}));
+  }
+  static std::string Zone() { return "/v1/" + testsupport::InstanceCrn(kProd) + "/zones/z1"; }
+  static nlohmann::ordered_json ZoneAnswer() {
+    return {{"success", true}, {"errors", nlohmann::ordered_json::array()}, {"result", {{"id", "z1"}}}};
+  }
+  static inline const testsupport::InstanceSpec kProd{"prod"};
+};
+
+std::string Nested(int levels) {
+  return std::string(static_cast<std::size_t>(levels), '[') +
+         std::string(static_cast<std::size_t>(levels), ']');
+}
+
+TEST_F(CoreRequestE2E, TheHostsHttpTimeOutEndsARequestTheServiceNeverAnswers) {
+  std::promise<void> ended;
+  auto released = ended.get_future().share();
+  fake_.On("GET", Zone()).RespondWith([released](const testsupport::RecordedRequest&) {
+    released.wait_for(std::chrono::seconds(30));
+    return testsupport::Response::Json(ZoneAnswer());
+  });
+  home_.WriteHostConfig(DefaultHostConfig().Set("HTTPTimeout", 2));
+
+  auto start = std::chrono::steady_clock::now();
+  ProcessResult r = Host({"domain", "z1"}, RunOptions().Timeout(std::chrono::seconds(20)));
+  auto waited = std::chrono::steady_clock::now() - start;
+  ended.set_value();
+
+  EXPECT_EQ(r.exit_status, 1) << r;
+  EXPECT_LT(waited, std::chrono::seconds(10));
+  const std::string host = "127.0.0.1:" + std::to_string(fake_.port());
+  EXPECT_NE(r.out.find("no complete answer from " + host + " within 2 seconds"), std::string::npos) << r;
+}
+
+TEST_F(CoreRequestE2E, DeeplyNestedJsonIsADecodingErrorNotACrash) {
+  fake_.On("GET", Zone())
+      .Respond(testsupport::Response::Text(
+          R"({"success":true,"result":{"id":"z1","name":)" + Nested(100000) + "}}", 200, "application/json"));
+
+  ProcessResult r = Host({"domain", "z1"});
+
+  EXPECT_EQ(r.signal, 0) << r;
+  EXPECT_EQ(r.exit_status, 1) << r;
+  EXPECT_NE(r.out.find("invalid JSON at line 1, column 1042: nested deeper than 1000 levels"),
+            std::string::npos)
+      << r;
+}
+
+TEST_F(CoreRequestE2E, ADeeplyNestedCacheFileCountsAsEmpty) {
+  home_.WriteCache(R"({"prod":{"name":"prod","last_operation":)" + Nested(200000) + "}}");
+
+  ProcessResult help = Host({"help"});
+  ProcessResult list = Host({"help", "domains"});
+
+  EXPECT_EQ(help.exit_status, 0) << help;
+  EXPECT_EQ(list.exit_status, 0) << list;
+}
+
+TEST_F(CoreE2E, ACacheThatIsNoRegularFileLocksNothing) {
+  home_.WriteCache("{}");
+  ASSERT_EQ(::unlink(home_.CachePath().c_str()), 0);
+  ASSERT_EQ(::mkfifo(home_.CachePath().c_str(), 0600), 0);
+
+  ProcessResult r = Host({"help"}, RunOptions().Timeout(std::chrono::seconds(10)));
+
+  EXPECT_EQ(r.exit_status, 0) << r;
+}
+
+TEST_F(CoreE2E, BadNumbersInTheHostConfigurationAreDecodingErrorsThatQuoteNothing) {
+  const std::string secret = "QVrt-do-not-show";
+  for (std::string timeout : {"1e400", "99999999999999999999", "-1e999"}) {
+    SCOPED_TRACE(timeout);
+    std::string text = DefaultHostConfig().IAMRefreshToken(secret).Text();
+    auto at = text.find("\"HTTPTimeout\": 0");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, 16, "\"HTTPTimeout\": " + timeout);
+    home_.WriteFile(home_.ConfigFilePath(), text);
+
+    ProcessResult r = Host({"help"});
+
+    EXPECT_EQ(r.exit_status, 1) << r;
+    std::string all = r.out + r.err;
+    EXPECT_NE(all.find("configuration error: cannot decode the"), std::string::npos) << r;
+    for (const std::string& quoted : {timeout, secret, std::string("json.exception")})
+      EXPECT_EQ(all.find(quoted), std::string::npos) << quoted << " in " << r;
+  }
+}
+
+TEST_F(CoreE2E, AFailedWriteToStandardOutputIsAFailure) {
+  ProcessResult full = RunProgram("/bin/sh", {"-c", "exec \"$0\" help >/dev/full", QUARNLINE_BINARY});
+
+  EXPECT_EQ(full.exit_status, 1) << full;
+  EXPECT_TRUE(full.err.starts_with("write error on standard output")) << full;
+}
+
+TEST_F(CoreRequestE2E, ATokenRefreshKeepsWhatTheHostWroteMeanwhile) {
+  fake_.On("GET", Zone()).Respond(401, R"({"success":false,"errors":[{"code":10000,"message":"expired"}]})");
+  fake_.On("GET", Zone()).RespondJson(ZoneAnswer());
+  const std::string access = testsupport::MakeAccessToken({});
+  fake_.On("POST", testsupport::kIamTokenPath).RespondWith([&](const testsupport::RecordedRequest&) {
+    // The host changes a setting while the refresh is under way.
+    home_.WriteHostConfig(DefaultHostConfig().Set("HTTPTimeout", 90).Set("HostOnlyKey", "kept"));
+    return testsupport::Response::Json({{"access_token", access},
+                                        {"refresh_token", "QVrt-rotated"},
+                                        {"token_type", "Bearer"},
+                                        {"expires_in", 3600},
+                                        {"expiration", 1700003600}});
+  });
+
+  ProcessResult r = Host({"domain", "z1"});
+
+  ASSERT_EQ(r.exit_status, 0) << r;
+  auto saved = nlohmann::ordered_json::parse(home_.ReadFile(home_.ConfigFilePath()));
+  EXPECT_EQ(saved["HTTPTimeout"], 90);
+  EXPECT_EQ(saved["HostOnlyKey"], "kept");
+  EXPECT_EQ(saved["IAMToken"], "Bearer " + access);
+  EXPECT_EQ(saved["IAMRefreshToken"], "QVrt-rotated");
+}
+
+TEST_F(CoreRequestE2E, ARunThatFindsAnotherRunRefreshedUsesItsTokens) {
+  // Another run rotates the refresh token between this run's request and its refresh.
+  fake_.On("GET", Zone()).RespondWith([&](const testsupport::RecordedRequest&) {
+    home_.WriteHostConfig(
+        DefaultHostConfig().IAMToken("Bearer from-the-other-run").IAMRefreshToken("QVrt-the-other-runs"));
+    return testsupport::Response::Json({{"success", false}, {"errors", {{{"code", 10000}}}}}, 401);
+  });
+  fake_.On("GET", Zone()).RespondJson(ZoneAnswer());
+
+  ProcessResult r = Host({"domain", "z1"});
+
+  ASSERT_EQ(r.exit_status, 0) << r;
+  auto sent = fake_.Requests("GET", Zone());
+  ASSERT_EQ(sent.size(), 2u) << fake_.Describe();
+  EXPECT_EQ(sent[1].Header("Authorization"), "Bearer from-the-other-run");
+  EXPECT_TRUE(fake_.Requests("POST", testsupport::kIamTokenPath).empty()) << "no second refresh";
+  auto saved = nlohmann::ordered_json::parse(home_.ReadFile(home_.ConfigFilePath()));
+  EXPECT_EQ(saved["IAMRefreshToken"], "QVrt-the-other-runs");
 }
 
 }  // namespace

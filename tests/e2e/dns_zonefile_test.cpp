@@ -1,12 +1,17 @@
 // Zone-file import and export end to end: the bytes of a zone file pass
 // through unchanged both ways, and an export never damages a file it was
 // asked to replace.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "tests/e2e/dns_e2e.hpp"
 #include "tests/support/iam_service.hpp"
@@ -176,6 +181,62 @@ TEST_F(DnsZoneFileE2E, ExportIntoADirectoryThatIsMissingFailsBeforeTheRequest) {
   EXPECT_EQ(r.exit_status, 1) << r;
   EXPECT_EQ(r.out, "FAILED\nopen " + InDir("no/such/dir/out.zone") + ": No such file or directory\n\n");
   EXPECT_TRUE(fake_.Requests().empty()) << fake_.Describe();
+}
+
+TEST_F(DnsZoneFileE2E, ExportIntoAFifoWritesIntoItOnceTheDownloadHasEnded) {
+  ServeZoneFile();
+  home_.WriteFile(InDir(".keep"), "");
+  const std::string fifo = InDir("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // The reader a user would have at the other end.
+  auto read = std::async(std::launch::async, [&] {
+    int fd = ::open(fifo.c_str(), O_RDONLY);
+    std::string got;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+    ::close(fd);
+    return got;
+  });
+
+  ProcessResult r = Run({"dns-records-export", "z1", "--file", fifo});
+
+  if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    // Lets the reader go: it would wait for a writer forever.
+    int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+    FAIL() << "nothing was written into the FIFO\n" << r;
+  }
+  ASSERT_EQ(r.exit_status, 0) << r;
+  EXPECT_EQ(r.out, "Exporting DNS Records for domain 'z1' ...\nOK\n") << "no question: nothing is replaced";
+  EXPECT_EQ(read.get(), kZoneFile);
+  struct stat st;
+  ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "still the FIFO";
+  EXPECT_EQ(DirEntries(), (std::vector<std::string>{".keep", "pipe"}));
+}
+
+TEST_F(DnsZoneFileE2E, AnInterruptedExportLeavesNoTemporaryFile) {
+  // The service holds the answer back until the run has been ended.
+  std::promise<void> ended;
+  auto released = ended.get_future().share();
+  fake_.On("GET", Bulk()).Optional().RespondWith([released](const testsupport::RecordedRequest&) {
+    released.wait_for(std::chrono::seconds(20));
+    return testsupport::Response::Text(kZoneFile);
+  });
+  home_.WriteFile(InDir(".keep"), "");
+
+  // The run is ended by a termination signal while its download waits.
+  ProcessResult r = RunProgram("/bin/sh",
+                               {"-c",
+                                "\"$0\" dns-records-export z1 --file \"$1/out.zone\" </dev/null & pid=$!; "
+                                "until ls \"$1\" | grep -q tmp; do sleep 0.05; done; "
+                                "kill -TERM $pid; wait $pid; echo \"status $?\"",
+                                QUARNLINE_BINARY, Dir()},
+                               {});
+  ended.set_value();
+
+  EXPECT_TRUE(r.out.ends_with("status 143\n")) << r;
+  EXPECT_EQ(DirEntries(), std::vector<std::string>{".keep"});
 }
 
 }  // namespace

@@ -151,6 +151,72 @@ TEST_F(DomainE2E, RemovePrintsTheServicesMessagesAsTheyCame) {
   EXPECT_EQ(none.out, "Removing domain 'z2' for service instance 'prod' ...\nOK\n");
 }
 
+TEST_F(DomainE2E, RemoveTakesMessagesGivenAsEntriesWithACode) {
+  fake_.On("DELETE", Zones() + "/z1")
+      .RespondJson({{"success", true},
+                    {"errors", nlohmann::ordered_json::array()},
+                    {"messages", {{{"code", 0}, {"message", "Zone removed."}}}},
+                    {"result", {{"id", "z1"}}}});
+
+  ProcessResult r = Host({"domain-remove", "z1"});
+
+  ASSERT_EQ(r.exit_status, 0) << r;
+  EXPECT_EQ(r.out, "Removing domain 'z1' for service instance 'prod' ...\nOK\nZone removed.\n");
+}
+
+TEST_F(DomainE2E, AnAnswerThatSaysSuccessFalseIsAFailure) {
+  const nlohmann::ordered_json failed = {{"success", false},
+                                         {"errors", {{{"code", 1003}, {"message", "Invalid zone"}}}},
+                                         {"messages", nlohmann::ordered_json::array()},
+                                         {"result", nullptr}};
+  fake_.On("GET", Zones() + "/z1").RespondJson(failed);
+  fake_.On("DELETE", Zones() + "/z1")
+      .RespondJson({{"success", false}, {"errors", {"zone is locked"}}, {"result", nullptr}});
+  fake_.On("GET", Zones() + "/z2").RespondJson(failed);
+
+  ProcessResult show = Host({"domain", "z1"});
+  ProcessResult remove = Host({"domain-remove", "z1"});
+  ProcessResult json = Host({"domain", "z2", "--output", "json"});
+
+  EXPECT_EQ(show.exit_status, 1) << show;
+  EXPECT_EQ(show.out,
+            "Getting domain 'z1' for service instance 'prod' ...\nFAILED\nError response from server. Status "
+            "code: 200; message: [{\"code\":1003,\"message\":\"Invalid zone\"}]\n\n");
+  EXPECT_EQ(remove.exit_status, 1) << remove;
+  EXPECT_NE(
+      remove.out.find("FAILED\nError response from server. Status code: 200; message: [\"zone is locked\"]"),
+      std::string::npos)
+      << remove.out;
+  EXPECT_EQ(json.exit_status, 1) << json;
+  EXPECT_EQ(json.out.find("\"id\""), std::string::npos) << "no empty record printed: " << json.out;
+}
+
+TEST_F(DomainE2E, TextFromTheServiceCannotDriveTheTerminal) {
+  auto zone = Zone(false);
+  zone["name"] = "evil\x1b]0;owned\x07.com\r";
+  zone["original_registrar"] =
+      "\x1b[2J\xc2\x9b"
+      "6n";
+  fake_.On("GET", Zones() + "/z1").RespondJson(Envelope(zone));
+  fake_.On("GET", Zones() + "/z1").RespondJson(Envelope(zone));
+
+  ProcessResult table = Host({"domain", "z1"});
+  ProcessResult json = Host({"domain", "z1", "--output", "json"});
+
+  ASSERT_EQ(table.exit_status, 0) << table;
+  EXPECT_EQ(table.out.find('\x1b'), std::string::npos) << table.out;
+  EXPECT_EQ(table.out.find('\r'), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("evil\\x1b]0;owned\\a.com\\r"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("\\x1b[2J\\u009b6n"), std::string::npos) << table.out;
+  // JSON output escapes in its own way and stays as it was.
+  ASSERT_EQ(json.exit_status, 0) << json;
+  EXPECT_NE(json.out.find(R"("name": "evil\u001b]0;owned\u0007.com\r")"), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"\\u001b[2J\xc2\x9b"
+                          "6n\""),
+            std::string::npos)
+      << json.out;
+}
+
 TEST_F(DomainE2E, ActivationCheckIsActiveWhenTheAnswerCarriesAMessage) {
   const std::string check = Zones() + "/z1/activation_check";
   fake_.On("PUT", check)
@@ -315,6 +381,9 @@ TEST_F(DomainE2E, ListMetadataAndHelpKeepTheOptionOrder) {
   EXPECT_TRUE(page < perPage && perPage < instance && instance < output && output != std::string::npos)
       << help.out;
   EXPECT_EQ(help.out.find("deprecated-short-output"), std::string::npos) << help.out;
+  // The defaults shown are the ones a run uses.
+  EXPECT_NE(options.find("Page number of paginated results. (default: 1)\n"), std::string::npos) << help.out;
+  EXPECT_NE(options.find("Max: 20. (default: 20)\n"), std::string::npos) << help.out;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "plugin/api/quarn_client.hpp"
 
+#include "sdk/skyvar/http/curl_transport.hpp"
 #include "sdk/skyvar/http/trace_logging_transport.hpp"
+#include "support/json_reader.hpp"
+#include "support/json_writer.hpp"
 
 namespace quarn::api {
 
@@ -8,6 +11,8 @@ QuarnClient::QuarnClient(sdk::plugin::PluginContext& pc)
     : client(sdk::http::NewTraceLoggingTransport()),
       pc(pc),
       endpoints(EnvironmentEndpoints(pc.APIEndpoint())) {
+  // The host's HTTP time-out bounds every request of the run, token refreshes included.
+  sdk::http::SetDefaultTimeout(pc.HTTPTimeout());
   setAuthorization(pc.IAMToken());
   quarnEndpoint = endpoints.quarn;
   rcEndpoint = endpoints.rc;
@@ -23,8 +28,35 @@ std::string QuarnClient::getURL(std::string_view path) const {
   return quarnEndpoint + "/v1" + std::string(path);
 }
 
+void FailEnvelope(const utils::Value& errors, int statusCode) {
+  throw sdk::rest::ErrorResponse(statusCode, support::json::Compact(errors));
+}
+
+void CheckEnvelopeBody(const std::string& body, int statusCode) {
+  auto start = body.find_first_not_of(" \t\r\n");
+  if (start == std::string::npos || body[start] != '{') return;
+  utils::Value envelope;
+  try {
+    envelope = support::json::ParseFirst(body);
+  } catch (const support::json::SyntaxError&) {
+    return;  // not an envelope
+  }
+  // Keys match ignoring letter case, as in decoding.
+  const utils::Value* success = nullptr;
+  const utils::Value* errors = nullptr;
+  for (auto it = envelope.begin(); it != envelope.end(); ++it) {
+    if (!success && models::json_fields::detail::EqualFold(it.key(), "success")) success = &it.value();
+    if (!errors && models::json_fields::detail::EqualFold(it.key(), "errors")) errors = &it.value();
+  }
+  if (success && success->is_boolean() && !success->get<bool>() && errors && errors->is_array() &&
+      !errors->empty())
+    FailEnvelope(*errors, statusCode);
+}
+
 sdk::http::Response QuarnClient::do_(sdk::rest::Request& request) {
-  return send([&] { return client.Do(request); });
+  auto response = send([&] { return client.Do(request); });
+  CheckEnvelopeBody(response.Body, response.StatusCode);
+  return response;
 }
 
 void QuarnClient::delete_(std::string_view path) {

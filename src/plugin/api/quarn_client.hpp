@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <concepts>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "plugin/api/endpoints.hpp"
@@ -42,6 +44,15 @@
 // never read here.
 namespace quarn::api {
 
+/// Throws sdk::rest::ErrorResponse with `statusCode` and the envelope's
+/// `errors` (compact JSON) as its message: the failure of an answer that came
+/// with a success status but says success false.
+[[noreturn]] void FailEnvelope(const utils::Value& errors, int statusCode);
+
+/// Fails (as FailEnvelope) when `body` is a JSON object whose "success" is
+/// false and whose "errors" is a non-empty list; any other body passes.
+void CheckEnvelopeBody(const std::string& body, int statusCode);
+
 /// The service client: its endpoints, the REST client with the two
 /// authorization headers as default headers, and the one token refresh on an
 /// authorization failure. Safe to use from the tasks of one operation at once.
@@ -65,13 +76,24 @@ class QuarnClient {
   std::string getURL(std::string_view path) const;
 
   /// Sends the request; on a 401 refreshes the token once and sends the same
-  /// request again. Returns the answer of the last send.
+  /// request again. Returns the answer of the last send. An envelope that says
+  /// success false and holds errors fails the operation (FailEnvelope).
   sdk::http::Response do_(sdk::rest::Request& request);
   /// As above, the answer put into `result` (an output stream receives the raw
   /// body, anything else is decoded from the JSON body).
   template <class T>
   sdk::http::Response do_(sdk::rest::Request& request, T& result) {
-    return send([&] { return client.Do(request, result); });
+    auto response = send([&] { return client.Do(request, result); });
+    if constexpr (requires {
+                    { result.Success } -> std::convertible_to<bool>;
+                    result.Errors.has_value();
+                  }) {
+      if (!result.Success && result.Errors && !result.Errors->empty())
+        FailEnvelope(models::ToJSON(result.Errors), response.StatusCode);
+    } else if constexpr (std::is_same_v<T, utils::Value> || std::is_same_v<T, nlohmann::json>) {
+      CheckEnvelopeBody(response.Body, response.StatusCode);
+    }
+    return response;
   }
 
   /// GET of a service path into `result`.
@@ -190,16 +212,143 @@ class QuarnClient {
                                                     std::string_view feature, const std::string& value);
 
   // Caching: purge and the five caching settings (caching.cpp).
+  /// Removes the zone's cached files: all of them with `all`, else the URLs
+  /// of `files` (sent as {"files": [...]} in order; no body without any).
+  /// `all` together with files is refused with errors::InvalidUsageError
+  /// before any request.
+  models::PurgeResponse CachingPurge(std::string_view crn, std::string_view domainID,
+                                     const std::vector<std::string>& files, bool all);
+  /// What a read or change of the caching settings came to: only the values
+  /// the service answered, and each setting that could not be read or
+  /// changed, named by its JSON key in Settings.
+  struct CachingSettingsResult {
+    models::CachingSettings Settings;
+    models::SettingFailures ReadFailures;
+    models::SettingFailures WriteFailures;
+  };
+  /// The five settings, one request each, all at once.
+  CachingSettingsResult CachingSettingsGet(std::string_view crn, std::string_view domainID);
+  /// Reads the five settings, then changes each one the (verified) input
+  /// gives, all at once. A changed setting holds the value the service
+  /// answered, a failed change none (its state is unknown); a setting that
+  /// was changed is not reported for its read.
+  CachingSettingsResult CachingSettingsUpdate(std::string_view crn, std::string_view domainID,
+                                              const models::CachingSettings& input);
+  // One setting each: the value the service answers, or the request's error.
+  // A value of another kind than the setting has (a TTL that is no number, a
+  // text setting that is no text) is an error too.
+  std::string cachingLevelGet(std::string_view crn, std::string_view domainID);
+  std::string developmentModeGet(std::string_view crn, std::string_view domainID);
+  /// Seconds, truncated toward zero.
+  std::int64_t browserCachingTTLGet(std::string_view crn, std::string_view domainID);
+  /// The zone setting "always_online".
+  std::string serveStaleContentGet(std::string_view crn, std::string_view domainID);
+  /// The zone setting "sort_query_string_for_cache".
+  std::string queryStringSortGet(std::string_view crn, std::string_view domainID);
+  /// Sends the service's cache level for the caching-level `word`.
+  std::string cachingLevelSet(std::string_view crn, std::string_view domainID, const std::string& word);
+  std::string developmentModeSet(std::string_view crn, std::string_view domainID, const std::string& mode);
+  /// Sends the TTL as a JSON number.
+  std::int64_t browserCachingTTLSet(std::string_view crn, std::string_view domainID, std::int64_t seconds);
+  std::string serveStaleContentSet(std::string_view crn, std::string_view domainID, const std::string& value);
+  std::string queryStringSortSet(std::string_view crn, std::string_view domainID, const std::string& value);
 
   // Smart routing and tiered caching (routing.cpp).
+  /// The routing feature ("smart_routing", "tiered_caching"), one path segment.
+  models::RoutingResponse RoutingShow(std::string_view crn, std::string_view domainID,
+                                      std::string_view feature);
+  /// Switches the feature: {"value": mode}.
+  models::RoutingResponse RoutingUpdate(std::string_view crn, std::string_view domainID,
+                                        std::string_view feature, const std::string& mode);
+  /// The latency analytics under routing/{segment} ("latency"); the segment
+  /// is a fixed sub-path whose slashes stay.
+  models::RoutingAnalyticsResponse RoutingAnalytics(std::string_view crn, std::string_view domainID,
+                                                    std::string_view segment);
+  /// The analytics per data centre ("latency/colos").
+  models::RoutingAnalyticsColosResponse RoutingAnalyticsColos(std::string_view crn, std::string_view domainID,
+                                                              std::string_view segment);
 
   // Universal SSL setting (universal_ssl.cpp).
+  /// "/{crn}/zones/{domainID}/ssl/universal/settings".
+  static std::string getUniversalSSLSettingsURL(std::string_view crn, std::string_view domainID);
+  models::UniversalSSLSettingsResponse UniversalSSLSettingsShow(std::string_view crn,
+                                                                std::string_view domainID);
+  /// Turns universal SSL on or off: {"enabled": enabled}.
+  models::UniversalSSLSettingsResponse UniversalSSLSettingsUpdate(std::string_view crn,
+                                                                  std::string_view domainID, bool enabled);
 
   // Page rules (page_rules.cpp).
+  /// "/{crn}/zones/{zoneID}/pagerules", with "/{pageRuleID}" when pageRuleID is not empty.
+  static std::string getPageRuleURL(std::string_view crn, std::string_view zoneID,
+                                    std::string_view pageRuleID = {});
+  /// POST of the caller's JSON text, sent unchanged.
+  models::PageRuleResponse PageRuleCreate(std::string_view crn, std::string_view zoneID,
+                                          std::string jsonString);
+  models::PageRulesResponse PageRuleList(std::string_view crn, std::string_view zoneID);
+  models::PageRuleResponse PageRuleShow(std::string_view crn, std::string_view zoneID,
+                                        std::string_view pageRuleID);
+  /// PUT of the caller's JSON text, sent unchanged.
+  models::PageRuleResponse PageRuleUpdate(std::string_view crn, std::string_view zoneID,
+                                          std::string_view pageRuleID, std::string jsonString);
+  /// DELETE; the answer is decoded, so an empty body is an error.
+  models::PageRuleResponse PageRuleDelete(std::string_view crn, std::string_view zoneID,
+                                          std::string_view pageRuleID);
 
   // Range applications and their analytics (range_apps.cpp).
+  /// "/{crn}/zones/{domainID}/range/apps", with "/{appID}" when appID is not empty.
+  static std::string getRangeURL(std::string_view crn, std::string_view domainID,
+                                 std::string_view appID = {});
+  /// ".../range/analytics/events/bytime" when bytime, else ".../range/analytics/events/summary".
+  static std::string getRangeAnalyticsURL(std::string_view crn, std::string_view domainID, bool bytime);
+  /// POST of the caller's JSON text, sent unchanged.
+  models::RangeResponse RangeCreate(std::string_view crn, std::string_view domainID, std::string body);
+  models::RangesResponse RangeList(std::string_view crn, std::string_view domainID);
+  models::RangeResponse RangeShow(std::string_view crn, std::string_view domainID, std::string_view appID);
+  /// PUT of the caller's JSON text, sent unchanged.
+  models::RangeResponse RangeUpdate(std::string_view crn, std::string_view domainID, std::string_view appID,
+                                    std::string body);
+  /// DELETE; any 2xx answer is success, its body is not read.
+  void RangeDelete(std::string_view crn, std::string_view domainID, std::string_view appID);
+  /// The report: "metrics", "dimensions", "filters", "sort", "since" and
+  /// "until" each only when not empty, "time_delta" only by time and when not
+  /// empty; every value as the caller typed it.
+  models::RangeAnalyticsResponse RangeAnalytics(std::string_view crn, std::string_view domainID,
+                                                const std::string& metrics, const std::string& dimensions,
+                                                const std::string& filters, const std::string& sort,
+                                                const std::string& since, const std::string& until,
+                                                bool bytime, const std::string& time_delta);
 
   // Workers scripts and routes (workers.cpp).
+  /// "/{crn}/workers/scripts" (instance level), with "/{scriptName}" when scriptName is not empty.
+  static std::string getWorkersScriptURL(std::string_view crn, std::string_view scriptName = {});
+  /// "/{crn}/zones/{zoneID}/workers/routes", with "/{routeID}" when routeID is not empty.
+  static std::string getWorkersRouteURL(std::string_view crn, std::string_view zoneID,
+                                        std::string_view routeID = {});
+  /// POST of the script text itself (not JSON) as "application/javascript".
+  models::WorkersScriptResponse WorkersScriptCreate(std::string_view crn, std::string_view scriptName,
+                                                    std::string scriptStr);
+  /// PUT of the script text itself (not JSON) as "application/javascript".
+  models::WorkersScriptResponse WorkersScriptUpdate(std::string_view crn, std::string_view scriptName,
+                                                    std::string scriptStr);
+  models::WorkersScriptsResponse WorkersScriptList(std::string_view crn);
+  /// Copies the script the service answers into `w` unchanged; on a failed
+  /// answer writes nothing and throws.
+  void WorkersScriptShow(std::string_view crn, std::string_view scriptName, std::ostream& w);
+  /// DELETE; the answer is decoded, so an empty body is an error.
+  models::WorkersScriptResponse WorkersScriptDelete(std::string_view crn, std::string_view scriptName);
+  /// POST of {"pattern": pattern, "script": scriptName}.
+  models::WorkersRouteResponse WorkersRouteCreate(std::string_view crn, std::string_view zoneID,
+                                                  const std::string& pattern, const std::string& scriptName);
+  /// PUT of {"pattern": pattern, "script": scriptName}.
+  models::WorkersRouteResponse WorkersRouteUpdate(std::string_view crn, std::string_view zoneID,
+                                                  std::string_view routeID, const std::string& pattern,
+                                                  const std::string& scriptName);
+  models::WorkersRoutesResponse WorkersRouteList(std::string_view crn, std::string_view zoneID);
+  models::WorkersRouteResponse WorkersRouteShow(std::string_view crn, std::string_view zoneID,
+                                                std::string_view routeID);
+  /// DELETE; the answer is decoded, so an empty body is an error.
+  models::WorkersRouteResponse WorkersRouteDelete(std::string_view crn, std::string_view zoneID,
+                                                  std::string_view routeID);
 
   // Firewall rules and events (firewall.cpp). `feature` is the rule kind as
   // the user names it: "access-rules", "ua-rules" or "lockdowns".
@@ -231,14 +380,177 @@ class QuarnClient {
                                                       int page);
 
   // WAF packages, groups, rules and setting (waf.cpp).
+  /// "/{crn}/zones/{zoneID}/settings/waf".
+  static std::string getWafSettingURL(std::string_view crn, std::string_view zoneID);
+  /// "/{crn}/zones/{zoneID}/firewall/waf/packages", with "/{packageID}" when packageID is not empty.
+  static std::string getWafPackageURL(std::string_view crn, std::string_view zoneID,
+                                      std::string_view packageID = {});
+  /// The package's ".../groups", with "/{groupID}" when groupID is not empty.
+  static std::string getWafGroupURL(std::string_view crn, std::string_view zoneID, std::string_view packageID,
+                                    std::string_view groupID = {});
+  /// The package's ".../rules", with "/{ruleID}" when ruleID is not empty. The
+  /// list's paging goes in the query, never into the path.
+  static std::string getWafRuleURL(std::string_view crn, std::string_view zoneID, std::string_view packageID,
+                                   std::string_view ruleID = {});
+  models::WafSettingResponse WafSettingShow(std::string_view crn, std::string_view zoneID);
+  /// Sets the zone's WAF setting: {"value": mode}.
+  models::WafSettingResponse WafSettingUpdate(std::string_view crn, std::string_view zoneID,
+                                              const std::string& mode);
+  /// The one page of packages the service answers by default.
+  models::WafPackageArrayResponse WafPackageList(std::string_view crn, std::string_view zoneID);
+  models::WafPackageResponse WafPackageShow(std::string_view crn, std::string_view zoneID,
+                                            std::string_view packageID);
+  /// PATCH of the package with "sensitivity" and "action_mode" each only when
+  /// not empty ({} when both are), so one changes without touching the other.
+  models::WafPackageResponse WafPackageUpdate(std::string_view crn, std::string_view zoneID,
+                                              std::string_view packageID, const std::string& sensitivity,
+                                              const std::string& mode);
+  /// One page of the package's groups; "page" and "per_page" always sent, as given.
+  models::WafGroupArrayResponse WafGroupList(std::string_view crn, std::string_view zoneID,
+                                             std::string_view packageID, int page, int perPage);
+  models::WafGroupResponse WafGroupShow(std::string_view crn, std::string_view zoneID,
+                                        std::string_view packageID, std::string_view groupID);
+  /// Sets the group's mode: {"mode": mode}.
+  models::WafGroupResponse WafGroupUpdate(std::string_view crn, std::string_view zoneID,
+                                          std::string_view packageID, std::string_view groupID,
+                                          const std::string& mode);
+  /// One page of the package's rules; "page" and "per_page" always sent, as given.
+  models::WafRuleArrayResponse WafRuleList(std::string_view crn, std::string_view zoneID,
+                                           std::string_view packageID, int page, int perPage);
+  models::WafRuleResponse WafRuleShow(std::string_view crn, std::string_view zoneID,
+                                      std::string_view packageID, std::string_view ruleID);
+  /// Sets the rule's mode: {"owasp": {"mode": mode}} for exactly "on" or
+  /// "off", {"quarn": {"mode": mode}} for any other mode.
+  models::WafRuleResponse WafRuleUpdate(std::string_view crn, std::string_view zoneID,
+                                        std::string_view packageID, std::string_view ruleID,
+                                        const std::string& mode);
 
   // Rate-limit rules (rate_limits.cpp).
+  /// "/{crn}/zones/{domainID}/rate_limits", with "/{ruleID}" when ruleID is not empty.
+  static std::string getRatelimitRuleURL(std::string_view crn, std::string_view domainID,
+                                         std::string_view ruleID = {});
+  /// POST of a new rule; `body` is the caller's JSON text, sent unchanged.
+  models::RatelimitRuleResponse RatelimitRuleCreate(std::string_view crn, std::string_view domainID,
+                                                    std::string body);
+  /// One page of the zone's rules: "page" and "per_page" (100) always sent.
+  models::RatelimitRuleListResponse RatelimitRuleList(std::string_view crn, std::string_view domainID,
+                                                      int page);
+  models::RatelimitRuleResponse RatelimitRuleShow(std::string_view crn, std::string_view domainID,
+                                                  std::string_view ruleID);
+  /// PUT of the whole rule; `body` is sent unchanged.
+  models::RatelimitRuleResponse RatelimitRuleUpdate(std::string_view crn, std::string_view domainID,
+                                                    std::string_view ruleID, std::string body);
+  /// DELETE; the answer's body is not read.
+  void RatelimitRuleDelete(std::string_view crn, std::string_view domainID, std::string_view ruleID);
+  /// The zone's rate-limit report, the whole answer (it has no envelope):
+  /// "since" and "until" when not empty, "time_delta" when not 0.
+  models::RatelimitAnalyticsResponse RateLimitAnalyticsGet(std::string_view crn, std::string_view domainID,
+                                                           const std::string& since, const std::string& until,
+                                                           std::int64_t timeDelta);
 
   // DNS and zone analytics, log pull (analytics.cpp, logpull.cpp).
+  /// The zone's DNS queries by `dimension` (omitted when empty) between since
+  /// and until (each omitted when empty); the metric is always "queryCount".
+  models::DnsAnalyticsResponse DnsAnalyticsGet(std::string_view crn, std::string_view domainID,
+                                               const std::string& since, const std::string& until,
+                                               const std::string& dimension);
+  /// The zone's analytics dashboard from `since` minutes (negative) before now
+  /// up to now: "?since={since}&until=0", no query at all when since is 0.
+  models::ZoneAnalyticsResponse ZoneAnalyticsGet(std::string_view crn, std::string_view domainID,
+                                                 std::int64_t since);
+  /// The zone's edge logs as the service answers them, unchanged: with
+  /// `availableFields` the list of log fields (no query; the answer must be a
+  /// JSON object, returned indented with its text members in key order),
+  /// else with a ray id that request's logs ("fields" and "timestamps" when
+  /// not empty), else the logs between start and end (also "start", "end"
+  /// when not empty, "count" when not -1 and "sample" when not 1).
+  std::string Logpull(std::string_view crn, std::string_view domainID, bool availableFields,
+                      const std::string& rayID, const std::string& fields, const std::string& start,
+                      const std::string& end, int count, double sample, const std::string& timestamps);
 
   // Certificate packs, custom and origin certificates (certificates.cpp).
+  /// "/{crn}/zones/{zoneID}/ssl/certificate_packs/" (the trailing "/" is the
+  /// service's), or ".../ssl/certificate_packs/{certID}" when certID is not empty.
+  static std::string getCertURL(std::string_view crn, std::string_view zoneID, std::string_view certID = {});
+  /// "/{crn}/zones/{zoneID}/custom_certificates", then "/{certID}" when certID is not empty.
+  static std::string getCustomCertURL(std::string_view crn, std::string_view zoneID,
+                                      std::string_view certID = {});
+  /// "/{crn}/zones/{zoneID}/origin_certificates", then "/{certID}" when certID is not empty.
+  static std::string getOriginCertificateURL(std::string_view crn, std::string_view zoneID,
+                                             std::string_view certID = {});
+  /// The zone's certificate packs, custom certificates among them; one answer, no paging.
+  models::CertificatePackListResponse ListCerts(std::string_view crn, std::string_view zoneID);
+  /// Orders a pack: {"type": certType, "hosts": hosts}.
+  models::CertificatePackResponse OrderCert(std::string_view crn, std::string_view zoneID,
+                                            const std::string& certType,
+                                            const std::vector<std::string>& hosts);
+  /// Deletes under custom_certificates for the kinds "custom" and
+  /// "legacy_custom" (exactly), else under ssl/certificate_packs.
+  models::DeleteResponse DeleteCert(std::string_view crn, std::string_view zoneID, std::string_view certType,
+                                    std::string_view certID);
+  models::CustomCertResponse CustomCertShow(std::string_view crn, std::string_view zoneID,
+                                            std::string_view certID);
+  /// POST of "certificate" and "private_key", and "bundle_method" when not empty.
+  models::CustomCertResponse UploadCustomCert(std::string_view crn, std::string_view zoneID,
+                                              const models::CustomCertInput& input);
+  /// PATCH of each of "certificate", "private_key" and "bundle_method" that is not empty.
+  models::CustomCertResponse UpdateCustomCert(std::string_view crn, std::string_view zoneID,
+                                              std::string_view certID, const models::CustomCertInput& input);
+  /// PUT of {"certificates": [{"id", "priority"}, ...]} in the inputs' order.
+  models::CustomCertsResponse CustomCertsPriorityUpdate(std::string_view crn, std::string_view zoneID,
+                                                        const models::CertPriorityUpdateInputs& inputs);
+  /// POST of the caller's JSON text, unchanged.
+  models::OriginCertificateResponse OriginCertificateCreate(std::string_view crn, std::string_view zoneID,
+                                                            std::string body);
+  /// The zone's origin certificates; one answer, no paging.
+  models::OriginCertificatesResponse OriginCertificatesList(std::string_view crn, std::string_view zoneID);
+  models::OriginCertificateResponse OriginCertificateShow(std::string_view crn, std::string_view zoneID,
+                                                          std::string_view certID);
+  /// DELETE; the answer's body is not read.
+  void OriginCertificateDelete(std::string_view crn, std::string_view zoneID, std::string_view certID);
 
   // Load balancers, pools, monitors and events (load_balancers.cpp).
+  // Load balancers belong to a zone; pools, monitors and events to the
+  // instance. `body` is the caller's JSON text, sent unchanged.
+  /// "/{crn}/zones/{zone}/load_balancers", with "/{id}" when id is not empty.
+  static std::string getGlbsURL(std::string_view crn, std::string_view zone, std::string_view id = {});
+  /// "/{crn}/load_balancers/pools", with "/{id}" when id is not empty.
+  static std::string getGlbPoolsURL(std::string_view crn, std::string_view id = {});
+  /// "/{crn}/load_balancers/monitors", with "/{id}" when id is not empty.
+  static std::string getGlbMonitorsURL(std::string_view crn, std::string_view id = {});
+  /// Create, show and update complete the load balancer with its available pools.
+  models::LoadBalancerResponse GlbCreate(std::string_view crn, std::string_view zone, std::string body);
+  /// Every load balancer completed with its available pools; each distinct
+  /// pool of the whole list is queried once, all at the same time.
+  models::LoadBalancerListResponse GlbList(std::string_view crn, std::string_view zone);
+  models::LoadBalancerResponse GlbShow(std::string_view crn, std::string_view zone, std::string_view id);
+  models::LoadBalancerResponse GlbUpdate(std::string_view crn, std::string_view zone, std::string_view id,
+                                         std::string body);
+  void GlbDelete(std::string_view crn, std::string_view zone, std::string_view id);
+  models::LoadBalancerPoolResponse GlbPoolCreate(std::string_view crn, std::string body);
+  models::LoadBalancerPoolListResponse GlbPoolList(std::string_view crn);
+  models::LoadBalancerPoolResponse GlbPoolShow(std::string_view crn, std::string_view id);
+  models::LoadBalancerPoolResponse GlbPoolUpdate(std::string_view crn, std::string_view id, std::string body);
+  void GlbPoolDelete(std::string_view crn, std::string_view id);
+  models::LoadBalancerMonitorResponse GlbMonitorCreate(std::string_view crn, std::string body);
+  models::LoadBalancerMonitorListResponse GlbMonitorList(std::string_view crn);
+  models::LoadBalancerMonitorResponse GlbMonitorShow(std::string_view crn, std::string_view id);
+  models::LoadBalancerMonitorResponse GlbMonitorUpdate(std::string_view crn, std::string_view id,
+                                                       std::string body);
+  void GlbMonitorDelete(std::string_view crn, std::string_view id);
+  /// The pool's "healthy" flag; throws what GlbPoolShow throws.
+  bool GetPoolHealthyStatus(std::string_view crn, std::string_view poolID);
+  /// Fills AvailablePools of every load balancer: each distinct pool id of
+  /// them all is asked for once, all at the same time; a failed query counts
+  /// as not healthy.
+  void getAvailablePools(std::string_view crn, std::vector<models::LoadBalancer>& lbs);
+  /// The health events; each filter is sent as its query parameter only when
+  /// it is not empty ("since", "until", "origin_name", "pool_name",
+  /// "origin_healthy", "pool_healthy").
+  models::GlbEventsGetResponse GlbEventsGet(std::string_view crn, const std::string& since,
+                                            const std::string& until, const std::string& originName,
+                                            const std::string& poolName, const std::string& originHealthy,
+                                            const std::string& poolHealthy);
 
  private:
   // Sends once, and on a 401 again after the token refresh.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -259,6 +260,42 @@ TEST_F(QuarnClientTest, PatchSendsTextUnchangedAndOtherValuesAsJSON) {
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].body, "{ \"value\" : \"on\" }");
   EXPECT_EQ(sent[1].body, R"({"value":"a\u003cb"})");
+}
+
+TEST_F(QuarnClientTest, AnEnvelopeThatSaysSuccessFalseWithErrorsIsAFailure) {
+  const nlohmann::ordered_json failed = {
+      {"success", false}, {"errors", {{{"code", 1003}, {"message", "Invalid zone"}}}}, {"result", nullptr}};
+  const std::string shown = R"([{"code":1003,"message":"Invalid zone"}])";
+  fake.On("GET", kZonePath).Times(3).RespondJson(failed);
+  fake.On("DELETE", kZonePath).RespondJson(failed);
+  fake.On("GET", kZonePath + "/legacy").RespondJson({{"SUCCESS", false}, {"Errors", {"locked"}}});
+  // Success false without errors, and success true with errors, pass as they are.
+  fake.On("GET", kZonePath + "/quiet").RespondJson({{"success", false}, {"errors", nlohmann::json::array()}});
+  fake.On("GET", kZonePath + "/odd").RespondJson({{"success", true}, {"errors", {{{"code", 1}}}}});
+
+  auto failure = [](const std::function<void()>& call) -> std::string {
+    try {
+      call();
+    } catch (const sdk::rest::ErrorResponse& e) {
+      EXPECT_EQ(e.StatusCode, 200);
+      return e.Message;
+    }
+    return "no failure";
+  };
+  models::DeleteResponse typed;
+  models::LegacyEnvelope<models::DeleteResult> legacy;
+  Answer raw;
+  EXPECT_EQ(failure([&] { Client().get(kZone, typed); }), shown);
+  EXPECT_EQ(failure([&] { Client().get(kZone, raw); }), shown);
+  EXPECT_EQ(failure([&] {
+              auto request = sdk::rest::GetRequest(Client().getURL(kZone));
+              Client().do_(request);
+            }),
+            shown);
+  EXPECT_EQ(failure([&] { Client().delete_(kZone); }), shown);
+  EXPECT_EQ(failure([&] { Client().get(kZone + "/legacy", legacy); }), R"(["locked"])");
+  EXPECT_NO_THROW(Client().get(kZone + "/quiet", typed));
+  EXPECT_NO_THROW(Client().get(kZone + "/odd", typed));
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <cctype>
 #include <stdexcept>
+#include <string_view>
 
 #include "plugin/constant/constant.hpp"
 #include "plugin/errors/errors.hpp"
 #include "plugin/i18n/i18n.hpp"
 #include "sdk/common/file_helpers/file_helpers.hpp"
 #include "sdk/skyvar/terminal/color.hpp"
+#include "support/json_reader.hpp"
 #include "support/json_writer.hpp"
 
 namespace quarn::command {
@@ -16,13 +18,10 @@ namespace {
 using i18n::T;
 
 // The JSON text without its insignificant white space; numbers, escapes and
-// member order stay exactly as written. Throws the reader's syntax error when
-// the text is not one JSON value.
-std::string CompactJSON(const std::string& text) {
-  if (!utils::Value::accept(text)) {
-    // Parsing again throws the reader's syntax error, which says where the text goes wrong.
-    [[maybe_unused]] auto never = utils::Value::parse(text);
-  }
+// member order stay exactly as written. Throws the reader's syntax error,
+// which says where the text goes wrong, when the text is not one JSON value.
+std::string CompactJSON(std::string_view text) {
+  (void)support::json::Parse(text);
   std::string out;
   out.reserve(text.size());
   bool inString = false;
@@ -128,9 +127,11 @@ void BaseCommand::ParseCommonInputsOptions(bool required) {
     throw errors::InvalidUsageError(T("Either 'json-str' or 'json-file' is needed."));
   if (!JsonStr.empty() && !JsonFile.empty())
     throw errors::InvalidUsageError(T("Can't have 'json-str' and 'json-file' at the same time."));
-  if (!JsonFile.empty()) JsonStr = CompactJSON(sdk::file_helpers::ReadFile(JsonFile));
+  // Editors on some systems start a file with a byte-order mark, which is no part of the JSON.
+  if (!JsonFile.empty())
+    JsonStr = CompactJSON(support::json::WithoutBOM(sdk::file_helpers::ReadFile(JsonFile)));
   // Text given with --json-str goes to the service exactly as typed.
-  if (!JsonStr.empty() && !utils::Value::accept(JsonStr)) throw errors::JSONParseError();
+  if (!JsonStr.empty() && !support::json::Valid(JsonStr)) throw errors::JSONParseError();
 }
 
 std::string BaseCommand::GetDomainID(const cli::Context& c) const {
@@ -165,7 +166,7 @@ void BaseCommand::Show(const models::Storer& record) {
 }
 
 void BaseCommand::FormattedOutput(const utils::Value& value) {
-  UI->Say(support::json::Indent(value, 4));
+  UI->SayVerbatim(support::json::Indent(value, 4));
 }
 
 void BaseCommand::Ok() {

@@ -130,6 +130,8 @@ TEST_F(BaseCommandTest, JsonInputChecks) {
   home.WriteFile(pretty, "{\n  \"name\": \"a  b\",\n\t\"ttl\": 1.50,\n  \"esc\": \"q\\\" \\u00e9\"\n}\n");
   const std::string broken = (dir / "broken.json");
   home.WriteFile(broken, "{\"name\": }");
+  const std::string bom = (dir / "bom.json");
+  home.WriteFile(bom, "\xEF\xBB\xBF{ \"name\": \"x\" }\n");
   struct Case {
     const char* name;
     bool required;
@@ -149,7 +151,11 @@ TEST_F(BaseCommandTest, JsonInputChecks) {
       {"two values", true, "1 2", "", "Unable to parse JSON", "1 2"},
       {"file compacted, numbers and escapes as written", true, "", pretty, "",
        "{\"name\":\"a  b\",\"ttl\":1.50,\"esc\":\"q\\\" \\u00e9\"}"},
-      {"file that is not JSON", true, "", broken, "parse error", ""},
+      {"file that is not JSON, told where and in our words", true, "", broken,
+       "invalid JSON at line 1, column 10: unexpected '}'; expected '[', '{', or a literal", ""},
+      {"file starting with a byte-order mark", true, "", bom, "", "{\"name\":\"x\"}"},
+      {"text nested too deeply", true, std::string(5000, '[') + std::string(5000, ']'), "",
+       "Unable to parse JSON", std::string(5000, '[') + std::string(5000, ']')},
       {"missing file", true, "", dir / "missing.json", "No such file or directory", ""},
   };
   fakeContext.current = Make({"prod"});

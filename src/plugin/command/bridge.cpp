@@ -3,6 +3,8 @@
 // and the run handed back to the second model on the plug-in's own arguments.
 #include <fmt/format.h>
 
+#include <charconv>
+
 #include "plugin/command/base.hpp"
 #include "plugin/constant/constant.hpp"
 #include "plugin/errors/errors.hpp"
@@ -108,19 +110,27 @@ std::vector<cli::Flag> BaseCommand::ToCliFlag(const posix::Command& cmd) const {
   for (const posix::Flag* f : cmd.Flags().Listing()) {
     std::string name = f->Shorthand.empty() ? f->Name : f->Shorthand + "," + f->Name;
     std::string usage = ReplaceAll(f->Usage, "\n", "\n\t");
+    // The defaults go along, so the help of either model shows the ones a run uses.
     switch (f->Kind) {
-      case posix::ValueKind::kInt:
-        flags.push_back(cli::IntFlag{.Name = name, .Usage = usage, .Hidden = f->Hidden});
+      case posix::ValueKind::kInt: {
+        int value = 0;
+        std::from_chars(f->DefValue.data(), f->DefValue.data() + f->DefValue.size(), value);
+        flags.push_back(cli::IntFlag{.Name = name, .Usage = usage, .Value = value, .Hidden = f->Hidden});
         break;
+      }
       case posix::ValueKind::kBool:
         flags.push_back(cli::BoolFlag{.Name = name, .Usage = usage, .Hidden = f->Hidden});
         break;
       case posix::ValueKind::kString:
-        flags.push_back(cli::StringFlag{.Name = name, .Usage = usage, .Hidden = f->Hidden});
+        flags.push_back(
+            cli::StringFlag{.Name = name, .Usage = usage, .Value = f->DefValue, .Hidden = f->Hidden});
         break;
-      case posix::ValueKind::kFloat64:
-        flags.push_back(cli::Float64Flag{.Name = name, .Usage = usage, .Hidden = f->Hidden});
+      case posix::ValueKind::kFloat64: {
+        double value = 0;
+        std::from_chars(f->DefValue.data(), f->DefValue.data() + f->DefValue.size(), value);
+        flags.push_back(cli::Float64Flag{.Name = name, .Usage = usage, .Value = value, .Hidden = f->Hidden});
         break;
+      }
       case posix::ValueKind::kStringSlice:
         break;
     }

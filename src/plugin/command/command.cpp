@@ -8,6 +8,7 @@
 #include "plugin/constant/constant.hpp"
 #include "plugin/i18n/i18n.hpp"
 #include "sdk/skyvar/terminal/color.hpp"
+#include "sdk/skyvar/terminal/output_state.hpp"
 
 namespace quarn::command {
 namespace {
@@ -72,7 +73,8 @@ cli::Command Type::ToCliCommand() const {
 }
 
 void Exit(int status) {
-  std::cout.flush();
+  // Output that never arrived makes even a successful run a failure.
+  if (sdk::terminal::ReportWriteError(std::cout, std::cerr) && status == 0) status = 1;
   std::cerr.flush();
   std::exit(status);
 }

@@ -8,6 +8,7 @@
 #include "plugin/i18n/i18n.hpp"
 #include "sdk/common/file_helpers/file_helpers.hpp"
 #include "sdk/skyvar/terminal/color.hpp"
+#include "support/json_reader.hpp"
 #include "support/json_writer.hpp"
 
 namespace quarn::context {
@@ -19,7 +20,7 @@ std::string EncodeCache(const Cache& cache) {
 }
 
 Cache DecodeCache(std::string_view bytes) {
-  auto file = utils::Value::parse(bytes);
+  auto file = support::json::Parse(bytes);
   if (!file.is_object()) throw std::runtime_error("the cache file does not hold a JSON object");
   Cache cache;
   for (const auto& [key, record] : file.items()) {
@@ -45,9 +46,10 @@ std::string QuarnContext::CachePath() const {
 
 void QuarnContext::Load() {
   std::string path = CachePath();
-  if (!sdk::file_helpers::FileExists(path)) return;
   // The cache only saves look-ups: a damaged file counts as an empty one and
-  // is replaced by the next save.
+  // is replaced by the next save. Anything but a regular file (a FIFO would
+  // block the read) counts as no cache at all.
+  if (!sdk::file_helpers::IsRegularFile(path)) return;
   try {
     cache = DecodeCache(sdk::file_helpers::ReadFile(path));
   } catch (const std::exception&) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "support/json_reader.hpp"
 #include "support/json_writer.hpp"
 
 namespace quarn::models {
@@ -82,13 +83,9 @@ std::optional<std::int64_t> WholeNumber(const Value& j) {
 
 Value Parse(std::string_view text) {
   try {
-    return Value::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // The library's texts start with an id in brackets that means nothing to a user.
-    std::string message = e.what();
-    if (auto pos = message.find("] "); message.starts_with("[json.exception") && pos != std::string::npos)
-      message.erase(0, pos + 2);
-    throw DecodeError::Text("invalid JSON: " + message);
+    return support::json::Parse(text);
+  } catch (const support::json::SyntaxError& e) {
+    throw DecodeError::Text(e.what());
   }
 }
 

@@ -232,7 +232,12 @@ void Read(const Value& j, T& x, Reader& rd) {
     x = Time::Parse(j.get_ref<const std::string&>());
   } else if constexpr (std::same_as<T, sdk::crn::CRN>) {
     if (!j.is_string()) throw DecodeError(detail::Describe(j), "CRN");
-    x = sdk::crn::Parse(j.get<std::string>());
+    try {
+      x = sdk::crn::Parse(j.get_ref<const std::string&>());
+    } catch (const std::exception&) {
+      // A decoding error like any other, so the record and field it sits in are named.
+      throw DecodeError("string", "CRN");
+    }
   } else if constexpr (detail::IsOptional<T>::value) {
     if (!x) x.emplace();
     Read(j, *x, rd);

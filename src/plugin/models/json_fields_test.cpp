@@ -168,7 +168,8 @@ TEST(JsonFieldsTest, AWrongKindIsAnErrorNamingTheFieldNeverACrash) {
       {R"({"when":"yesterday"})", "parsing time \"yesterday\": not an RFC 3339 date and time"},
       {R"({"crn":true})", "json: cannot unmarshal bool into field Sample.crn of type CRN"},
       {R"([1,2])", "json: cannot unmarshal array into value of type Sample"},
-      {R"({"text":)", "invalid JSON: "},
+      {R"({"crn":"not a crn"})", "json: cannot unmarshal string into field Sample.crn of type CRN"},
+      {R"({"text":)", "invalid JSON at line 1, column 9: unexpected end of input"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
@@ -179,7 +180,6 @@ TEST(JsonFieldsTest, AWrongKindIsAnErrorNamingTheFieldNeverACrash) {
       EXPECT_TRUE(std::string(e.what()).starts_with(c.error)) << e.what();
     }
   }
-  EXPECT_THROW(Decode<Sample>(R"({"crn":"not a crn"})"), sdk::crn::MalformedCRN);
 }
 
 TEST(JsonFieldsTest, LenientReadingSkipsMembersOfTheWrongKind) {

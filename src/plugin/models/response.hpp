@@ -21,8 +21,13 @@
 //   ResultFirstPagedEnvelope<R>  result, success, errors, messages, result_info
 //   LegacyEnvelope<R>            success, errors and messages as texts, result
 //   LegacyPagedEnvelope<R, Info> the same, then result_info
-// A legacy envelope whose errors or messages hold anything but texts does not
-// decode.
+// A legacy envelope takes each entry of its errors and messages as a text or
+// as an entry with a code and a message (kept as its message text); anything
+// else does not decode.
+//
+// The service client fails an operation whose envelope says success false
+// and holds errors (see api::CheckEnvelope), so a command never shows an
+// empty result as a success.
 namespace quarn::models {
 
 /// One entry of an envelope's errors or messages.
@@ -70,7 +75,18 @@ struct PageInfo {
 };
 
 using ResponseInfos = std::optional<std::vector<ResponseInfo>>;
-using ResponseTexts = std::optional<std::vector<std::string>>;
+
+/// The errors or messages of a legacy envelope, as texts: used like
+/// std::optional<std::vector<std::string>>.
+struct ResponseTexts : std::optional<std::vector<std::string>> {
+  using std::optional<std::vector<std::string>>::optional;
+  using std::optional<std::vector<std::string>>::operator=;
+};
+
+/// Reads texts, and entries with a code and a message as their message.
+void ReadJSON(const utils::Value& j, ResponseTexts& x, json_fields::Reader& rd);
+/// A list of texts, or null when absent.
+utils::Value WriteJSON(const ResponseTexts& x);
 
 /// An envelope without a result.
 struct Response {

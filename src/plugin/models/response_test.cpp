@@ -17,8 +17,17 @@ constexpr const char* kObjectErrors =
     R"({"success":false,"errors":[{"code":1003,"message":"bad"},{"code":"x1","message":"worse"}],)"
     R"("messages":[],"result":{"id":"r"}})";
 
-TEST(ResponseTest, LegacyEnvelopesTakeOnlyTextsWhereOthersKeepEachCodeAsSent) {
-  EXPECT_THROW(Decode<LegacyEnvelope<DeleteResult>>(kObjectErrors), DecodeError);
+TEST(ResponseTest, LegacyEnvelopesTakeTextsOrEntriesWhereOthersKeepEachCodeAsSent) {
+  auto objects = Decode<LegacyEnvelope<DeleteResult>>(kObjectErrors);
+  EXPECT_EQ(objects.Errors, (std::vector<std::string>{"bad", "worse"}));
+  EXPECT_EQ(objects.Messages, std::vector<std::string>{});
+  auto mixed = Decode<LegacyEnvelope<DeleteResult>>(
+      R"({"success":true,"messages":["plain",{"code":0,"message":"Zone removed"}]})");
+  EXPECT_EQ(mixed.Messages, (std::vector<std::string>{"plain", "Zone removed"}));
+  EXPECT_FALSE(mixed.Errors.has_value());
+  EXPECT_THROW(Decode<LegacyEnvelope<DeleteResult>>(R"({"errors":[1]})"), DecodeError);
+  EXPECT_THROW(Decode<LegacyEnvelope<DeleteResult>>(R"({"errors":[[]]})"), DecodeError);
+  EXPECT_EQ(ToJSON(mixed)["messages"], utils::Value({"plain", "Zone removed"}));
 
   auto r = Decode<Envelope<DeleteResult>>(kObjectErrors);
   ASSERT_TRUE(r.Errors.has_value());

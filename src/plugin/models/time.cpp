@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "plugin/models/json_fields.hpp"
+#include "plugin/utils/time_window.hpp"
 
 namespace quarn::models {
 namespace {
@@ -113,6 +114,10 @@ std::string Time::RFC3339() const {
                          : fmt::format("{}{:02d}:{:02d}", offsetMinutes_ < 0 ? '-' : '+', off / 60, off % 60);
   return fmt::format("{:04d}-{:02d}-{:02d}T{:02d}:{:02d}:{:02d}{}{}", year_, month_, day_, hour_, minute_,
                      second_, FractionText(nanos_), zone);
+}
+
+std::int64_t Time::Unix() const {
+  return utils::SecondsFromCivil({year_, month_, day_, hour_, minute_, second_}) - offsetMinutes_ * 60LL;
 }
 
 }  // namespace quarn::models

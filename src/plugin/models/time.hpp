@@ -25,6 +25,9 @@ class Time {
   /// The RFC 3339 form with the fraction when not zero; "Z" for offset zero.
   std::string RFC3339() const;
 
+  /// Whole seconds since the Unix epoch (the fraction dropped).
+  std::int64_t Unix() const;
+
   bool operator==(const Time&) const = default;
 
  private:

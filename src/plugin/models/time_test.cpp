@@ -42,3 +42,16 @@ TEST(TimeTest, RefusesWhatIsNotAnRfc3339Time) {
 
 }  // namespace
 }  // namespace quarn::models
+
+namespace quarn::models {
+namespace {
+
+TEST(TimeTest, UnixSecondsCountTheOffset) {
+  EXPECT_EQ(Time::Parse("1970-01-01T00:00:00Z").Unix(), 0);
+  EXPECT_EQ(Time::Parse("2018-05-20T10:00:00.999Z").Unix(), 1526810400);
+  EXPECT_EQ(Time::Parse("2018-05-20T12:00:00+02:00").Unix(), 1526810400);
+  EXPECT_EQ(Time::Parse("1969-12-31T23:59:59-00:30").Unix(), 1799);
+}
+
+}  // namespace
+}  // namespace quarn::models

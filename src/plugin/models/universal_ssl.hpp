@@ -1,1 +1,21 @@
 #pragma once
+
+#include "plugin/models/json_fields.hpp"
+#include "plugin/models/response.hpp"
+
+// Whether the service issues and serves the zone's universal certificate.
+namespace quarn::models {
+
+struct UniversalSSLSettings {
+  bool Enabled = false;
+
+  static constexpr auto JsonFields() {
+    using namespace json_fields;
+    return Record<UniversalSSLSettings>("UniversalSSLSettings",
+                                        Field("enabled", &UniversalSSLSettings::Enabled));
+  }
+};
+
+using UniversalSSLSettingsResponse = Envelope<UniversalSSLSettings>;
+
+}  // namespace quarn::models

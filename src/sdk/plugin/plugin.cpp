@@ -13,6 +13,8 @@
 #include "sdk/plugin/write_all.hpp"
 #include "sdk/skyvar/configuration/config_helpers/config_helpers.hpp"
 #include "sdk/skyvar/configuration/core_config/repository.hpp"
+#include "sdk/skyvar/terminal/console.hpp"
+#include "sdk/skyvar/terminal/output_state.hpp"
 #include "sdk/skyvar/version.hpp"
 #include "support/json_writer.hpp"
 
@@ -139,6 +141,7 @@ int StartWithArgs(Plugin& plugin, const std::vector<std::string>& args, const St
   std::unique_ptr<PluginContext> context;
   try {
     if (args.size() == 1 && args[0] == kMetadataRequest) return sendMetadata(plugin, streams);
+    terminal::IgnoreBrokenPipe();
     context = InitPluginContext(plugin.GetMetadata().Name);
     // The first read of the host configuration: a file that cannot be loaded
     // aborts here, before the plug-in's own handler exists.
@@ -147,7 +150,8 @@ int StartWithArgs(Plugin& plugin, const std::vector<std::string>& args, const St
     return fail(streams, e.what());
   }
   plugin.Run(*context, args);
-  return 0;
+  // Output that never arrived makes the run a failure.
+  return terminal::ReportWriteError(std::cout, streams.Err ? *streams.Err : std::cerr) ? 1 : 0;
 }
 
 std::unique_ptr<PluginContext> InitPluginContext(const std::string& pluginName) {

@@ -1,4 +1,6 @@
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "sdk/common/rest/client.hpp"
 #include "sdk/plugin/plugin_context.hpp"
@@ -16,12 +18,14 @@ std::string pluginContext::RefreshIAMToken() {
   if (endpoint.empty()) throw std::runtime_error("IAM endpoint is not set");
 
   auto client = authentication::NewIAMAuthRepository({endpoint + "/identity/token"}, rest::NewClient());
-  auto token = client->RefreshToken(repository_->IAMRefreshToken());
-  std::string text = token.TokenText();
-  // One save for both: a rotated refresh token must never be lost while the
-  // access token it belongs to is kept, or the other way round.
-  repository_->SetIAMTokens(text, token.RefreshToken);
-  return text;
+  // Both tokens are saved at once: a rotated refresh token must never be lost
+  // while the access token it belongs to is kept, or the other way round. The
+  // store re-reads the file under its lock, so the host's own writes survive,
+  // and a run that finds another one has refreshed takes its tokens.
+  return repository_->RefreshIAMTokens(repository_->IAMRefreshToken(), [&](const std::string& refreshToken) {
+    auto token = client->RefreshToken(refreshToken);
+    return std::pair{token.TokenText(), token.RefreshToken};
+  });
 }
 
 std::string cfConfigWrapper::RefreshUAAToken() {

@@ -1,7 +1,13 @@
+#include <memory>
+
 #include "plugin/commands/analytics/analytics.hpp"
 
 namespace quarn::analytics {
 
-void Register() {}
+void Register() {
+  command::Commands.push_back(std::make_unique<DomainAnalytics>());
+  command::Commands.push_back(std::make_unique<DnsAnalytics>());
+  command::Commands.push_back(std::make_unique<RateLimitAnalytics>());
+}
 
 }  // namespace quarn::analytics

@@ -1,7 +1,17 @@
+#include <memory>
+
 #include "plugin/commands/certificate/certificate.hpp"
 
 namespace quarn::certificate {
 
-void Register() {}
+void Register() {
+  command::Commands.push_back(std::make_unique<CertUpload>());
+  command::Commands.push_back(std::make_unique<CertUpdate>());
+  command::Commands.push_back(std::make_unique<CertPriorityChange>());
+  command::Commands.push_back(std::make_unique<CertOrder>());
+  command::Commands.push_back(std::make_unique<CertShow>());
+  command::Commands.push_back(std::make_unique<CertDelete>());
+  command::Commands.push_back(std::make_unique<CertificateList>());
+}
 
 }  // namespace quarn::certificate

@@ -34,7 +34,8 @@ void dnsRecordExports::Run(cli::Context& c) {
     Client->DnsRecordsExport(GetCrn(), zone, UI->Writer());
     return;
   }
-  if (sdk::file_helpers::FileExists(file) &&
+  // Only a regular file is replaced; a FIFO or a device is written into, which overrides nothing.
+  if (sdk::file_helpers::IsRegularFile(file) &&
       !Prompt(T("File {{.File}} already exist. Are you sure you want to override the file?",
                 {{"File", EntityNameColor(file)}}))) {
     command::Exit(0);

@@ -1,14 +1,14 @@
 #include <algorithm>
-#include <iostream>
 #include <optional>
+#include <vector>
 
+#include "plugin/api/settings_group.hpp"
+#include "plugin/command/settings_group.hpp"
 #include "plugin/commands/domainsettings/domainsettings.hpp"
 #include "plugin/constant/constant.hpp"
 #include "plugin/errors/errors.hpp"
 #include "plugin/i18n/i18n.hpp"
-#include "sdk/abort.hpp"
 #include "sdk/skyvar/terminal/color.hpp"
-#include "support/parallel.hpp"
 
 namespace quarn::domainsettings {
 
@@ -70,38 +70,19 @@ void domainSettings::GroupDomainSettings(const std::string& domainID, const std:
 
   // One request per feature, all at once; each task fills only its own slot.
   std::vector<std::optional<models::DomainSetting>> read(features.size());
-  std::vector<std::optional<std::string>> failed(features.size());
-  support::Parallelize(features.size(), [&](std::size_t i) {
-    try {
-      read[i] = Client->DomainSettings(crn, domainID, features[i]).Result;
-    } catch (const sdk::Abort&) {
-      throw;
-    } catch (const std::exception& e) {
-      failed[i] = e.what();
-    }
-  });
+  std::vector<api::SettingTask> tasks;
+  for (std::size_t i = 0; i < features.size(); ++i)
+    tasks.push_back(
+        {features[i], [&, i] { read[i] = Client->DomainSettings(crn, domainID, features[i]).Result; }});
+  const auto failures = api::ParallelizeSettings(tasks);
 
   // What was read, in the group's order; a list even when nothing was.
   models::DomainSettings settings(std::vector<std::optional<models::DomainSetting>>{});
   for (auto& setting : read)
     if (setting) settings.push_back(std::move(*setting));
-  const auto failures = static_cast<std::size_t>(
-      std::count_if(failed.begin(), failed.end(), [](const auto& f) { return f.has_value(); }));
-
-  if (!Output.empty()) {
-    Show(settings);
-    if (failures == 0) return;
-    // Standard output holds the JSON alone; the failures go to the error stream.
-    for (std::size_t i = 0; i < features.size(); ++i)
-      if (failed[i]) std::cerr << features[i] + ": " + *failed[i] + "\n";
-    command::Exit(1);
-  }
-  for (const auto& failure : failed)
-    if (failure) Warn("%s", *failure);
-  Show(settings);
-  if (failures > 0)
-    throw std::runtime_error(T("{{.Failed}} of {{.Total}} features could not be read.",
-                               {{"Failed", failures}, {"Total", features.size()}}));
+  command::ShowSettingsGroup(*this, settings, failures,
+                             T("{{.Failed}} of {{.Total}} features could not be read.",
+                               {{"Failed", failures.size()}, {"Total", features.size()}}));
 }
 
 }  // namespace quarn::domainsettings

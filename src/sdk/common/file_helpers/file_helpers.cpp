@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -17,11 +20,76 @@ namespace {
   throw std::system_error(errno, std::generic_category(), what);
 }
 
+// Temporary files that a signal ending the process must not leave behind.
+// Each slot holds the path of one live ReplacementFile (which owns the text).
+constexpr int kPendingSlots = 16;
+std::atomic<const char*> pending[kPendingSlots];
+
+// Async-signal-safe: unlink, signal and raise only.
+extern "C" void RemovePendingAndResignal(int sig) {
+  for (auto& slot : pending)
+    if (const char* path = slot.load()) ::unlink(path);
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+void InstallCleanupHandlers() {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction old {};
+    if (::sigaction(sig, nullptr, &old) != 0) continue;
+    // A signal ignored when the program started stays ignored (a background job's interrupt).
+    if (old.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = RemovePendingAndResignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(sig, &action, nullptr);
+  }
+}
+
+int RegisterPending(const char* path) {
+  static std::once_flag once;
+  std::call_once(once, InstallCleanupHandlers);
+  for (int i = 0; i < kPendingSlots; ++i) {
+    const char* empty = nullptr;
+    if (pending[i].compare_exchange_strong(empty, path)) return i;
+  }
+  return -1;
+}
+
+void UnregisterPending(int slot) {
+  if (slot >= 0) pending[slot].store(nullptr);
+}
+
+// Whether `path` names a device or a process's descriptor (/dev/stdout,
+// /dev/fd/63 of a process substitution), whose file must be written into.
+bool IsSpecialPath(const std::string& path) {
+  return path.starts_with("/dev/") || path.starts_with("/proc/");
+}
+
+void WriteAll(int fd, const std::string& bytes, const std::string& target) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno("write " + target);
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
 }  // namespace
 
 bool FileExists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string ReadFile(const std::string& path) {
@@ -61,18 +129,27 @@ void MakeDirs(const std::string& dir, mode_t mode) {
 }
 
 ReplacementFile::ReplacementFile(const std::string& path, std::optional<mode_t> mode) : target_(path) {
+  struct stat st;
+  bool exists = ::stat(path.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) throw std::system_error(EISDIR, std::generic_category(), "open " + path);
+  if (IsSpecialPath(path) || (exists && !S_ISREG(st.st_mode))) {
+    // Opened only on Commit: a FIFO's open waits for its reader, which may
+    // not come before the download has ended. Whether it may be written is
+    // known now.
+    if (::access(path.c_str(), W_OK) != 0) ThrowErrno("open " + path);
+    direct_ = true;
+    return;
+  }
   std::error_code ec;
   if (std::filesystem::is_symlink(target_, ec)) {
     auto resolved = std::filesystem::canonical(target_, ec);
     if (!ec) target_ = resolved.string();
   }
-  struct stat st;
-  bool exists = ::stat(target_.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) throw std::system_error(EISDIR, std::generic_category(), "open " + path);
-  if (mode) {
-    mode_ = *mode;
-  } else if (exists) {
+  if (exists) {
     mode_ = st.st_mode & 07777;
+    owner_ = std::pair{st.st_uid, st.st_gid};
+  } else if (mode) {
+    mode_ = *mode;
   } else {
     mode_t mask = ::umask(0);
     ::umask(mask);
@@ -82,26 +159,34 @@ ReplacementFile::ReplacementFile(const std::string& path, std::optional<mode_t> 
   fd_ = ::mkstemp(name.data());
   if (fd_ < 0) ThrowErrno("open " + path);
   temp_ = name;
+  slot_ = RegisterPending(temp_.c_str());
 }
 
 ReplacementFile::~ReplacementFile() {
   if (fd_ >= 0) ::close(fd_);
-  if (!committed_) ::unlink(temp_.c_str());
+  if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+  UnregisterPending(slot_);
 }
 
 void ReplacementFile::Commit(const std::string& bytes) {
-  if (::fchmod(fd_, mode_) != 0) ThrowErrno("chmod " + target_);
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd_, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowErrno("write " + target_);
+  if (direct_) {
+    int fd = ::open(target_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) ThrowErrno("open " + target_);
+    try {
+      WriteAll(fd, bytes, target_);
+    } catch (...) {
+      ::close(fd);
+      throw;
     }
-    p += n;
-    left -= static_cast<std::size_t>(n);
+    if (::close(fd) != 0) ThrowErrno("close " + target_);
+    committed_ = true;
+    return;
   }
+  if (::fchmod(fd_, mode_) != 0) ThrowErrno("chmod " + target_);
+  // Only a privileged process may give a file away; for anyone else the new
+  // file has the owner of the old one already.
+  if (owner_) (void)::fchown(fd_, owner_->first, owner_->second);
+  WriteAll(fd_, bytes, target_);
   if (::fsync(fd_) != 0) ThrowErrno("sync " + target_);
   int closed = ::close(fd_);
   fd_ = -1;

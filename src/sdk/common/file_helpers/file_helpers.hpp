@@ -6,11 +6,15 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace sdk::file_helpers {
 
 /// Whether the path can be examined (file or directory); false on any failure.
 bool FileExists(const std::string& path);
+
+/// Whether the path names a regular file (through links); false on any failure.
+bool IsRegularFile(const std::string& path);
 
 /// The whole file; throws std::system_error (ENOENT for a missing file).
 std::string ReadFile(const std::string& path);
@@ -19,13 +23,20 @@ std::string ReadFile(const std::string& path);
 /// target, which takes the target's place on Commit, so readers see the old
 /// file or the new one, never a part. Made before slow work (a download), it
 /// also fails early when the place cannot be written. Destroyed without a
-/// successful Commit, it removes the temporary file and leaves the target as
-/// it was. Through a link, the file the link points to is replaced.
+/// successful Commit, or when the process is ended by an interrupt, a hang-up
+/// or a termination signal, it removes the temporary file and leaves the
+/// target as it was. Through a link, the file the link points to is replaced;
+/// an existing file keeps its owner and permission.
+///
+/// A target that is not a regular file (a FIFO, a terminal, /dev/stdout, a
+/// process substitution: anything that exists and is no regular file, and
+/// every path under /dev/ or /proc/) is not replaced: Commit opens it then and
+/// writes the bytes into it.
 class ReplacementFile {
  public:
-  /// `mode`: the permission after Commit; without it an existing file keeps
-  /// its permission and a new one gets 0666 less the umask. The directory must
-  /// exist; a directory as target is refused. Throws std::system_error.
+  /// `mode`: the permission of a new file; without it a new file gets 0666
+  /// less the umask. The directory must exist; a directory as target is
+  /// refused. Throws std::system_error.
   explicit ReplacementFile(const std::string& path, std::optional<mode_t> mode = std::nullopt);
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
@@ -42,9 +53,15 @@ class ReplacementFile {
   int fd_ = -1;
   std::intptr_t handle_ = -1;  // the temporary file on Windows
   bool committed_ = false;
+  // The replaced file's owner, kept on the new one.
+  std::optional<std::pair<uid_t, gid_t>> owner_;
+  // Written into instead of replaced.
+  bool direct_ = false;
+  int slot_ = -1;
 };
 
-/// Replaces `path` whole with `bytes` (see ReplacementFile), permission `mode`.
+/// Replaces `path` whole with `bytes` (see ReplacementFile); a new file gets
+/// permission `mode`, an existing one keeps its own.
 void WriteFileAtomic(const std::string& path, const std::string& bytes, mode_t mode = 0600);
 
 /// Creates `dir` and its missing parents with permission `mode`; an existing

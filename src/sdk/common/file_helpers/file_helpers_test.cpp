@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 
 #include <filesystem>
 #include <fstream>
@@ -32,15 +37,37 @@ TEST(ReplacementFile, UncommittedLeavesTargetAndNoTemporary) {
   EXPECT_EQ(Entries(dir.path()), 1u);
 }
 
-TEST(ReplacementFile, KeepsAnExistingPermissionUnlessOneIsGiven) {
+TEST(ReplacementFile, KeepsAnExistingOwnerAndPermission) {
   testsupport::TempDir dir;
   std::ofstream(dir / "kept") << "x";
   ::chmod((dir / "kept").c_str(), 0640);
+  // A group of its own where the test may give one (as root), so a kept group shows.
+  bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown((dir / "kept").c_str(), 4321, 4322), 0);
+  }
   ReplacementFile(dir / "kept").Commit("y");
   EXPECT_EQ(Mode(dir / "kept"), 0640u);
+  // The permission given is for a new file; a replaced one keeps its own.
   WriteFileAtomic(dir / "kept", "z", 0600);
-  EXPECT_EQ(Mode(dir / "kept"), 0600u);
+  EXPECT_EQ(Mode(dir / "kept"), 0640u);
   EXPECT_EQ(ReadFile(dir / "kept"), "z");
+  struct stat st;
+  ASSERT_EQ(::stat((dir / "kept").c_str(), &st), 0);
+  if (root) {
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
+  }
+  WriteFileAtomic(dir / "new", "n", 0600);
+  EXPECT_EQ(Mode(dir / "new"), 0600u);
+}
+
+TEST(ReplacementFile, WritesIntoWhatIsNoRegularFile) {
+  ReplacementFile null("/dev/null");
+  null.Commit("gone");
+  ReplacementFile full("/dev/full");
+  EXPECT_THROW(full.Commit("x"), std::system_error) << "a failed write is an error";
+  EXPECT_THROW(ReplacementFile("/dev/no-such-device"), std::system_error);
 }
 
 TEST(ReplacementFile, ReplacesWhatALinkPointsTo) {

@@ -2,15 +2,31 @@
 
 #include <fmt/format.h>
 
-#include <sstream>
+#include <type_traits>
 
 #include "sdk/skyvar/http/curl_transport.hpp"
+#include "support/json_reader.hpp"
 
 namespace sdk::rest {
 
+namespace {
+
+// An error page can be megabytes of markup: the text shown is cut to a
+// length a user can read, at a character boundary.
+constexpr std::size_t kShownBodyBytes = 1024;
+
+std::string Shown(const std::string& body) {
+  if (body.size() <= kShownBodyBytes) return body;
+  std::size_t cut = kShownBodyBytes;
+  while (cut > 0 && (static_cast<unsigned char>(body[cut]) & 0xC0) == 0x80) --cut;
+  return fmt::format("{} ... ({} more bytes)", body.substr(0, cut), body.size() - cut);
+}
+
+}  // namespace
+
 ErrorResponse::ErrorResponse(int statusCode, std::string message)
-    : std::runtime_error(
-          fmt::format("Error response from server. Status code: {}; message: {}", statusCode, message)),
+    : std::runtime_error(fmt::format("Error response from server. Status code: {}; message: {}", statusCode,
+                                     Shown(message))),
       StatusCode(statusCode),
       Message(std::move(message)) {}
 
@@ -19,15 +35,15 @@ namespace detail {
 template <class Json>
 Json FirstJSONValue(const std::string& body) {
   if (body.find_first_not_of(" \t\r\n") == std::string::npos) throw ErrEmptyResponseBody();
-  // Reading from a stream stops after the first value, so trailing data is ignored.
-  std::istringstream in(body);
-  Json value;
+  // Only the first value counts: trailing data is ignored.
   try {
-    in >> value;
-  } catch (const nlohmann::json::exception& e) {
+    if constexpr (std::is_same_v<Json, nlohmann::json>)
+      return support::json::ParseFirstSorted(body);
+    else
+      return support::json::ParseFirst(body);
+  } catch (const support::json::SyntaxError& e) {
     throw DecodeError(e.what());
   }
-  return value;
 }
 
 template nlohmann::json FirstJSONValue<nlohmann::json>(const std::string&);

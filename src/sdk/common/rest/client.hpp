@@ -13,7 +13,8 @@
 
 namespace sdk::rest {
 
-/// An answer outside 200 to 299, with its status and the body as received.
+/// An answer outside 200 to 299, with its status and the body as received;
+/// the text shows the body cut to its first kilobyte.
 class ErrorResponse : public std::runtime_error {
  public:
   ErrorResponse(int statusCode, std::string message);

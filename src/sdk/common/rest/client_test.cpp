@@ -167,6 +167,18 @@ TEST_F(RestClient, ErrorAnswers) {
   EXPECT_THROW(client.Do(request, record), ErrEmptyResponseBody);
   EXPECT_NO_THROW(client.Do(request));
 
+  // A long error page is shown cut, at a character boundary; the body is kept whole.
+  const std::string page = std::string(1023, 'x') + "\xc3\xa9" + std::string(5000, 'y');
+  server.Answer(502, page);
+  try {
+    client.Do(request);
+    ADD_FAILURE() << "no error";
+  } catch (const ErrorResponse& e) {
+    EXPECT_EQ(e.Message, page);
+    EXPECT_EQ(std::string(e.what()), "Error response from server. Status code: 502; message: " +
+                                         std::string(1023, 'x') + " ... (5002 more bytes)");
+  }
+
   server.Answer(200, "<html>");
   EXPECT_THROW(client.Do(request, record), DecodeError);
   server.Answer(200, R"({"name":1,"paused":false})");

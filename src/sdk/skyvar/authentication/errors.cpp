@@ -4,14 +4,20 @@
 
 #include "sdk/i18n/i18n.hpp"
 #include "sdk/skyvar/authentication/internal.hpp"
+#include "support/json_reader.hpp"
 
 namespace sdk::authentication {
 namespace {
 
 // The body as a JSON object, or none; null reads as an object without members.
 std::optional<nlohmann::json> ParseObject(std::string_view body) {
-  auto value = nlohmann::json::parse(body, nullptr, false);
-  if (value.is_discarded() || !(value.is_object() || value.is_null())) return std::nullopt;
+  nlohmann::json value;
+  try {
+    value = support::json::ParseSorted(body);
+  } catch (const support::json::SyntaxError&) {
+    return std::nullopt;
+  }
+  if (!(value.is_object() || value.is_null())) return std::nullopt;
   if (value.is_null()) value = nlohmann::json::object();
   return value;
 }

@@ -1,5 +1,10 @@
 #include "sdk/skyvar/configuration/persistor.hpp"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -7,7 +12,9 @@
 
 namespace sdk::configuration {
 
-bool DiskPersistor::Exists() const { return file_helpers::FileExists(filePath_); }
+bool DiskPersistor::Exists() const {
+  return file_helpers::FileExists(filePath_);
+}
 
 void DiskPersistor::Load(DataInterface& data) const {
   file_helpers::MakeDirs(std::filesystem::path(filePath_).parent_path().string(), 0700);
@@ -24,6 +31,24 @@ void DiskPersistor::Load(DataInterface& data) const {
 
 void DiskPersistor::Save(const DataInterface& data) const {
   file_helpers::WriteFileAtomic(filePath_, data.Marshal(), 0600);
+}
+
+std::shared_ptr<void> DiskPersistor::Lock() const {
+  std::string path = filePath_ + ".lock";
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) throw std::system_error(errno, std::generic_category(), "open " + path);
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    int saved = errno;
+    ::close(fd);
+    throw std::system_error(saved, std::generic_category(), "lock " + path);
+  }
+  // Closing the descriptor releases the lock.
+  return std::shared_ptr<void>(new int(fd), [](void* p) {
+    auto* held = static_cast<int*>(p);
+    ::close(*held);
+    delete held;
+  });
 }
 
 }  // namespace sdk::configuration

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ class Persistor {
   virtual void Load(DataInterface& data) const = 0;
   /// Throws when the file cannot be written.
   virtual void Save(const DataInterface& data) const = 0;
+  /// Takes the store's advisory lock, which other processes updating the same
+  /// store take too; it is held until the returned handle is released. A store
+  /// without one returns an empty handle.
+  virtual std::shared_ptr<void> Lock() const { return nullptr; }
 };
 
 /// The store on a JSON file.
@@ -42,6 +47,10 @@ class DiskPersistor : public Persistor {
   /// Writes the whole record to a temporary file beside the target (0600) and
   /// renames it over the target. The directory must exist.
   void Save(const DataInterface& data) const override;
+
+  /// An exclusive flock() on "<file>.lock" beside the file (created 0600 when
+  /// missing). Throws std::system_error.
+  std::shared_ptr<void> Lock() const override;
 
   const std::string& filePath() const { return filePath_; }
 

@@ -1,11 +1,12 @@
 #include "sdk/skyvar/configuration/persistor.hpp"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/stat.h>
 
 #include "sdk/common/file_helpers/file_helpers.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -42,13 +43,18 @@ TEST(DiskPersistor, SaveReplacesTheWholeFileAndLoadReadsIt) {
   testsupport::TempDir home;
   DiskPersistor p(home / "config.json");
   std::ofstream(home / "config.json") << R"({"name": "a much longer old value"})";
+  ::chmod((home / "config.json").c_str(), 0640);
   Record r;
   r.name = "new";
   p.Save(r);
   Record back;
   p.Load(back);
   EXPECT_EQ(back.name, "new");
-  EXPECT_EQ(Mode(home / "config.json"), 0600u);
+  EXPECT_EQ(Mode(home / "config.json"), 0640u) << "the host's own permission is kept";
+  DiskPersistor fresh(home / "fresh.json");
+  fresh.Save(r);
+  EXPECT_EQ(Mode(home / "fresh.json"), 0600u);
+  ::unlink((home / "fresh.json").c_str());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.path()), {}), 1) << "no temporary left";
 }
 

@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <mutex>
 
 #include "sdk/skyvar/http/dump.hpp"
@@ -40,9 +42,51 @@ std::string Operation(std::string_view method) {
   return op;
 }
 
+// What a transfer's callbacks share: the body taken so far and how the
+// transfer is doing against its limits.
+struct Transfer {
+  std::string* body;
+  std::size_t maxBody;
+  bool tooLarge = false;
+  std::chrono::milliseconds stall;
+  std::chrono::steady_clock::time_point lastMove = std::chrono::steady_clock::now();
+  curl_off_t moved = 0;
+  bool stalled = false;
+};
+
 size_t WriteBody(char* data, size_t size, size_t count, void* userdata) {
-  static_cast<std::string*>(userdata)->append(data, size * count);
+  auto& t = *static_cast<Transfer*>(userdata);
+  if (t.body->size() + size * count > t.maxBody) {
+    t.tooLarge = true;
+    return 0;  // ends the transfer
+  }
+  t.body->append(data, size * count);
   return size * count;
+}
+
+// Called at least once a second while a transfer runs, whether bytes move or not.
+int OnProgress(void* userdata, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
+  auto& t = *static_cast<Transfer*>(userdata);
+  auto now = std::chrono::steady_clock::now();
+  if (dlnow + ulnow != t.moved) {
+    t.moved = dlnow + ulnow;
+    t.lastMove = now;
+    return 0;
+  }
+  if (now - t.lastMove < t.stall) return 0;
+  t.stalled = true;
+  return 1;  // aborts the transfer
+}
+
+std::string Limit(std::chrono::milliseconds limit) {
+  if (limit.count() % 1000 == 0) return fmt::format("{} seconds", limit.count() / 1000);
+  return fmt::format("{} milliseconds", limit.count());
+}
+
+// A value from the environment, none when unset or empty.
+const char* Setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value ? value : nullptr;
 }
 
 size_t WriteHeader(char* data, size_t size, size_t count, void* userdata) {
@@ -109,6 +153,13 @@ void ResponseHeadParser::Line(std::string_view line) {
   into_.Header.Add(last_, std::string(Trim(content.substr(colon + 1))));
 }
 
+CurlTransport::CurlTransport(TransportLimits limits)
+    : limits_(limits), totalMs_(static_cast<std::int64_t>(limits.total.count())) {}
+
+void CurlTransport::SetTotalTimeout(std::chrono::milliseconds total) {
+  totalMs_.store(static_cast<std::int64_t>(std::max<std::chrono::milliseconds::rep>(total.count(), 0)));
+}
+
 Response CurlTransport::RoundTrip(const Request& request) {
   std::string method = request.Method.empty() ? "GET" : request.Method;
   auto fail = [&](std::string_view reason) {
@@ -150,6 +201,9 @@ Response CurlTransport::RoundTrip(const Request& request) {
 
   Response response;
   ResponseHeadParser head(response);
+  Transfer transfer{&response.Body, limits_.maxBody, false, limits_.stall};
+  const std::int64_t totalMs = totalMs_.load();
+  const auto started = std::chrono::steady_clock::now();
   char error[CURL_ERROR_SIZE] = {0};
   curl_easy_setopt(h, CURLOPT_URL, request.URL.c_str());
   curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
@@ -160,7 +214,15 @@ Response CurlTransport::RoundTrip(const Request& request) {
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, fields.get());
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteBody);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.Body);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connect.count()));
+  if (totalMs > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(totalMs));
+  // The OpenSSL convention for choosing other trusted certificates.
+  if (const char* file = Setting("SSL_CERT_FILE")) curl_easy_setopt(h, CURLOPT_CAINFO, file);
+  if (const char* dir = Setting("SSL_CERT_DIR")) curl_easy_setopt(h, CURLOPT_CAPATH, dir);
   curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, WriteHeader);
   curl_easy_setopt(h, CURLOPT_HEADERDATA, &head);
   if (method == "HEAD") {
@@ -174,7 +236,20 @@ Response CurlTransport::RoundTrip(const Request& request) {
   }
 
   CURLcode rc = curl_easy_perform(h);
-  if (rc != CURLE_OK) throw fail(error[0] ? error : curl_easy_strerror(rc));
+  if (rc != CURLE_OK) {
+    std::string host = url.Host();
+    if (transfer.tooLarge)
+      throw fail(fmt::format("the answer from {} is larger than {} bytes", host, limits_.maxBody));
+    if (transfer.stalled) throw fail(fmt::format("no data from {} for {}", host, Limit(limits_.stall)));
+    if (rc == CURLE_OPERATION_TIMEDOUT) {
+      auto elapsed = std::chrono::steady_clock::now() - started;
+      if (totalMs > 0 && elapsed >= std::chrono::milliseconds(totalMs))
+        throw fail(fmt::format("no complete answer from {} within {} (the HTTP time-out)", host,
+                               Limit(std::chrono::milliseconds(totalMs))));
+      throw fail(fmt::format("no connection to {} within {}", host, Limit(limits_.connect)));
+    }
+    throw fail(error[0] ? error : curl_easy_strerror(rc));
+  }
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   long version = 0;
@@ -184,9 +259,21 @@ Response CurlTransport::RoundTrip(const Request& request) {
   return response;
 }
 
-std::shared_ptr<RoundTripper> DefaultTransport() {
+namespace {
+const std::shared_ptr<CurlTransport>& DefaultCurlTransport() {
   static const auto transport = std::make_shared<CurlTransport>();
   return transport;
+}
+}  // namespace
+
+std::shared_ptr<RoundTripper> DefaultTransport() {
+  return DefaultCurlTransport();
+}
+
+void SetDefaultTimeout(std::int64_t seconds) {
+  // Past a day the bound means nothing, and milliseconds of a larger count would overflow.
+  constexpr std::int64_t kDay = 24 * 60 * 60;
+  DefaultCurlTransport()->SetTotalTimeout(std::chrono::seconds(seconds > 0 ? std::min(seconds, kDay) : 0));
 }
 
 }  // namespace sdk::http

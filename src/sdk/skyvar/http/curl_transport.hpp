@@ -1,5 +1,9 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -11,17 +15,47 @@ namespace sdk::http {
 /// starts; later calls (the transport makes one per request) do nothing.
 void GlobalInit();
 
+/// The bounds every request is held to, so that no request hangs forever and
+/// no answer takes unbounded memory.
+struct TransportLimits {
+  /// To have a connection (TLS and a proxy's CONNECT included).
+  std::chrono::milliseconds connect{std::chrono::seconds(30)};
+  /// Longest time without a byte sent or received; a slow transfer that keeps
+  /// moving is never cut.
+  std::chrono::milliseconds stall{std::chrono::seconds(60)};
+  /// The whole request; zero for no bound.
+  std::chrono::milliseconds total{0};
+  /// The largest answer body held.
+  std::size_t maxBody = std::size_t{256} << 20;
+};
+
 /// The platform transport over libcurl, one handle per request: TLS verified
-/// against the system trust store, proxies taken from the environment, HTTP/2
+/// against the system trust store (or the certificates SSL_CERT_FILE and
+/// SSL_CERT_DIR name, when set), proxies taken from the environment, HTTP/2
 /// when a TLS server offers it, paths sent as written, redirects not followed
-/// (an answer is returned as it came, so credentials never go to another host).
+/// (an answer is returned as it came, so credentials never go to another
+/// host). A request past one of its limits fails with a TransportError that
+/// names the host and the limit.
 class CurlTransport : public RoundTripper {
  public:
+  CurlTransport() = default;
+  explicit CurlTransport(TransportLimits limits);
   Response RoundTrip(const Request& request) override;
+
+  /// Bounds each later request as a whole (zero: no bound).
+  void SetTotalTimeout(std::chrono::milliseconds total);
+
+ private:
+  TransportLimits limits_;
+  std::atomic<std::int64_t> totalMs_{0};
 };
 
 /// The transport of the platform's default client, shared by the process.
 std::shared_ptr<RoundTripper> DefaultTransport();
+
+/// Bounds every later request of the default transport to `seconds` (the
+/// host's HTTP time-out); zero or less leaves requests without that bound.
+void SetDefaultTimeout(std::int64_t seconds);
 
 /// Collects an answer's status line and header fields from the lines libcurl
 /// hands over. Names are stored in canonical form, so HTTP/2's lower-case

@@ -47,7 +47,73 @@ std::size_t SequenceAt(std::string_view text, std::size_t at) {
   return 0;
 }
 
+// The length of one of the sequences our own styles write ("\x1b[1;36m",
+// "\x1b[0m") at `at`, or 0.
+std::size_t OwnSequenceAt(std::string_view text, std::size_t at) {
+  if (text.compare(at, 4, "\x1b[0m") == 0) return 4;
+  if (text.compare(at, 4, "\x1b[1;") == 0 && at + 7 <= text.size() && text[at + 4] >= '3' &&
+      text[at + 4] <= '9' && text[at + 5] >= '0' && text[at + 5] <= '9' && text[at + 6] == 'm')
+    return 7;
+  return 0;
+}
+
 }  // namespace
+
+std::string EscapeControls(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const bool colors = ColorOn();
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c == 0x1b && colors) {
+      if (auto n = OwnSequenceAt(text, i)) {
+        out.append(text.substr(i, n));
+        i += n;
+        continue;
+      }
+    }
+    if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7f) {
+      switch (c) {
+        case '\a':
+          out += "\\a";
+          break;
+        case '\b':
+          out += "\\b";
+          break;
+        case '\f':
+          out += "\\f";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        case '\v':
+          out += "\\v";
+          break;
+        default:
+          out += "\\x";
+          out += kHex[c >> 4];
+          out += kHex[c & 0xF];
+      }
+      ++i;
+      continue;
+    }
+    // C1 controls (U+0080 to U+009F) in their UTF-8 form.
+    if (c == 0xC2 && i + 1 < text.size()) {
+      auto d = static_cast<unsigned char>(text[i + 1]);
+      if (d >= 0x80 && d <= 0x9F) {
+        out += "\\u00";
+        out += kHex[d >> 4];
+        out += kHex[d & 0xF];
+        i += 2;
+        continue;
+      }
+    }
+    out += static_cast<char>(c);
+    ++i;
+  }
+  return out;
+}
 
 std::string UserAskedForColors;
 

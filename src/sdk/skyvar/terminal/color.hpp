@@ -40,6 +40,12 @@ std::string ColorizeBold(std::string_view message, Color color);
 /// of one or two digits (separated by ";"), then "m", "|" or "K".
 std::string Decolorize(std::string_view message);
 
+/// `text` made safe to show on a terminal: control characters other than
+/// line feed and tab shown escaped (\r, \x1b, \u009b ...), so text from a
+/// service can never move the cursor, retitle the window or hide output.
+/// While colour output is on, the sequences our own styles write stay.
+std::string EscapeControls(std::string_view text);
+
 /// Table headers and trace labels (bold, default foreground).
 std::string HeaderColor(std::string_view message);
 /// Command names in messages (bold yellow).

@@ -21,4 +21,8 @@ bool IsTerminal(int fd);
 /// with nothing read.
 std::string ReadPassword(int fd);
 
+/// Lets a write to a reader that has gone away (a closed pipe) fail with an
+/// error the program reports, instead of ending the process by a signal.
+void IgnoreBrokenPipe();
+
 }  // namespace sdk::terminal

@@ -91,4 +91,8 @@ std::string ReadPassword(int fd) {
   return line;
 }
 
+void IgnoreBrokenPipe() {
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
 }  // namespace sdk::terminal

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cerrno>
 #include <memory>
 #include <mutex>
 #include <ostream>
 #include <string_view>
+
+#include "sdk/skyvar/terminal/output_state.hpp"
 
 namespace sdk::terminal::detail {
 
@@ -16,12 +19,15 @@ class SharedWriter {
   SharedWriter(const SharedWriter&) = delete;
   SharedWriter& operator=(const SharedWriter&) = delete;
 
-  /// Writes and flushes `text`. A failed write is ignored, and does not stop
-  /// later writes.
+  /// Writes and flushes `text`. A failed write does not stop later writes;
+  /// it is remembered on the stream (see WriteError), so the run can end
+  /// with a failure status.
   void Write(std::string_view text) {
     std::lock_guard lock(mu_);
+    errno = 0;
     out_.write(text.data(), static_cast<std::streamsize>(text.size()));
     out_.flush();
+    if (!out_) MarkWriteFailed(out_, errno);
     out_.clear();
   }
 

@@ -42,13 +42,15 @@ std::size_t DisplayWidth(std::string_view text) {
 }
 
 PrintableTable::PrintableTable(std::shared_ptr<detail::SharedWriter> writer, std::vector<std::string> headers)
-    : writer_(std::move(writer)), headers_(std::move(headers)), maxSizes_(headers_.size(), 0) {}
+    : writer_(std::move(writer)), headers_(std::move(headers)), maxSizes_(headers_.size(), 0) {
+  for (auto& header : headers_) header = EscapeControls(header);
+}
 
 void PrintableTable::Add(const std::vector<std::string>& cells) {
   std::vector<std::vector<std::string>> pieces;
   std::size_t height = 0;
   for (const auto& cell : cells) {
-    pieces.push_back(SplitLines(cell));
+    pieces.push_back(SplitLines(EscapeControls(cell)));
     height = std::max(height, pieces.back().size());
   }
   for (std::size_t line = 0; line < height; ++line) {

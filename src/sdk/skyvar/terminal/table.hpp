@@ -23,7 +23,8 @@ class Table {
  public:
   virtual ~Table() = default;
 
-  /// Queues one row. A cell holding line feeds continues downwards in its
+  /// Queues one row, control characters shown escaped (EscapeControls). A
+  /// cell holding line feeds continues downwards in its
   /// column, the other cells of the extra lines left empty. A row may hold
   /// fewer cells than there are headers; surplus cells are printed after the
   /// last column, unaligned.

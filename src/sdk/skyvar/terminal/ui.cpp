@@ -12,13 +12,20 @@ void UI::Ok() {
   SayText(SuccessColor(i18n::T("OK")));
 }
 
+// Messages carry texts from the service, which must not drive the terminal
+// (see EscapeControls); a file or pipe is often shown on one later, so this
+// holds wherever the output goes.
 void UI::SayText(const std::string& message) {
-  Write(message + "\n");
+  Write(EscapeControls(message) + "\n");
+}
+
+void UI::SayVerbatim(std::string_view text) {
+  Write(std::string(text) + "\n");
 }
 
 // One write, so the three lines stay together.
 void UI::FailedText(const std::string& message) {
-  Write(FailureColor(i18n::T("FAILED")) + "\n" + message + "\n\n");
+  Write(FailureColor(i18n::T("FAILED")) + "\n" + EscapeControls(message) + "\n\n");
 }
 
 std::string UI::WarningText(const std::string& message) {

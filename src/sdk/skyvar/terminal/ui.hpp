@@ -30,7 +30,9 @@ namespace sdk::terminal {
 ///
 /// Every line is written whole and flushed, so lines from concurrent tasks
 /// never mix; writes through Writer() are the caller's own and not guarded.
-/// Write failures are ignored. Questions throw what Prompt::Resolve throws.
+/// Control characters in messages and table cells (other than line feed and
+/// tab) are shown escaped. A write failure is remembered on the stream
+/// (output_state.hpp). Questions throw what Prompt::Resolve throws.
 class UI {
  public:
   virtual ~UI() = default;
@@ -82,6 +84,10 @@ class UI {
   int SelectOne(const std::vector<std::string>& choices, std::string_view format, const Values&... values) {
     return SelectOneText(choices, detail::Message(format, values...));
   }
+
+  /// `text` exactly as given and a line feed, for output a program reads (JSON,
+  /// which holds no raw control characters); everything else goes through Say.
+  void SayVerbatim(std::string_view text);
 
   /// The message in the warning colour.
   template <typename... Values>

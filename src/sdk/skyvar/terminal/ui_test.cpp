@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sdk/i18n/i18n.hpp"
+#include "sdk/skyvar/terminal/output_state.hpp"
 #include "tests/support/scoped_colors.hpp"
 
 namespace sdk::terminal {
@@ -51,6 +52,61 @@ TEST_F(UITest, OkAndFailed) {
             "\x1b[1;31mFAILED\x1b[0m\nError response: 100%\n\n"
             "OK\n"
             "FAILED\ncode: 7\n\n");
+}
+
+TEST_F(UITest, ControlCharactersInMessagesAndTablesAreShownEscaped) {
+  const std::string hostile =
+      "name\x1b]0;title\x07\r\b\x7f\xc2\x9b"
+      "2J\ttab\nnext \xc3\xa9";
+  const std::string shown = "name\\x1b]0;title\\a\\r\\b\\x7f\\u009b2J\ttab\nnext \xc3\xa9";
+  for (bool colors : {false, true}) {
+    SCOPED_TRACE(colors);
+    testsupport::ScopedColors scoped(colors);
+    std::ostringstream out;
+    terminalUI ui(in_, out);
+    ui.Say(hostile);
+    ui.Say("%s", hostile);
+    auto table = ui.Table({"H\x1b[2J"});
+    table->Add(hostile);
+    table->Print();
+    ui.Failed(hostile);
+    ui.SayVerbatim("{\"raw\": \"\xc2\x9b\"}");
+    std::string want = shown + "\n" + shown + "\n";
+    if (colors) {
+      // Our own colour sequences stay; a sequence from the text does not.
+      want +=
+          "\x1b[1;39mH\\x1b[2J\x1b[0m   \n\x1b[1;36mname\\x1b]0;title\\a\\r\\b\\x7f\\u009b2J\ttab\x1b[0m   \n"
+          "\x1b[1;36mnext \xc3\xa9\x1b[0m   \n\x1b[1;31mFAILED\x1b[0m\n" +
+          shown + "\n\n";
+    } else {
+      want += "H\\x1b[2J   \nname\\x1b]0;title\\a\\r\\b\\x7f\\u009b2J\ttab   \nnext \xc3\xa9   \nFAILED\n" +
+              shown + "\n\n";
+    }
+    want += "{\"raw\": \"\xc2\x9b\"}\n";
+    EXPECT_EQ(out.str(), want);
+  }
+}
+
+TEST_F(UITest, AFailedWriteIsRememberedOnTheStream) {
+  std::ostringstream fine;
+  terminalUI good(in_, fine);
+  good.Say("x");
+  EXPECT_EQ(WriteError(fine), 0);
+
+  // A stream whose writes all fail, as standard output on a full disk.
+  struct Full : std::streambuf {
+    int overflow(int) override { return traits_type::eof(); }
+  } full;
+  std::ostream broken(&full);
+  terminalUI ui(in_, broken);
+  ui.Say("lost");
+  ui.Say("also lost");
+  EXPECT_TRUE(broken.good()) << "later writes are still tried";
+  EXPECT_NE(WriteError(broken), 0);
+  std::ostringstream err;
+  EXPECT_TRUE(ReportWriteError(broken, err));
+  EXPECT_TRUE(err.str().starts_with("write error on standard output")) << err.str();
+  EXPECT_FALSE(ReportWriteError(fine, err));
 }
 
 TEST_F(UITest, Questions) {

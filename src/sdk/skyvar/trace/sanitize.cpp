@@ -8,8 +8,9 @@ namespace sdk::trace {
 namespace {
 
 // The words that mark a credential in a pair name or a JSON key.
-constexpr std::array<std::string_view, 6> kSecretWords = {"password", "token",       "apikey",
-                                                          "passcode", "private_key", "_secret"};
+constexpr std::array<std::string_view, 10> kSecretWords = {
+    "password",    "token",  "apikey",     "api_key",    "passcode",
+    "private_key", "secret", "passphrase", "credential", "_secret"};
 
 char LowerChar(char c) {
   return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -126,7 +127,9 @@ std::string MaskJSON(std::string_view text) {
     if (keyEnd != std::string_view::npos && IsSecretKey(text.substr(i + 1, keyEnd - i - 2))) {
       size_t colon = SkipBlanks(text, keyEnd);
       if (colon < text.size() && text[colon] == ':') {
-        size_t value = SkipBlanks(text, colon + 1);
+        // Pretty-printers may put a long value on the line after its key.
+        size_t value = colon + 1;
+        while (value < text.size() && IsSpace(text[value])) ++value;
         if (value < text.size() && text[value] == '"') {
           // An unterminated value is masked to the end of its line.
           size_t valueEnd = StringEnd(text, value);

@@ -40,6 +40,16 @@ TEST(Sanitize, MasksEveryCredentialAndKeepsTheRest) {
            R"(", "passcode":")" + M + R"(", "apikey":")" + M + R"(", "name":"n"})"},
       {"indented json", "{\n    \"access_token\": \"abc\",\n    \"token_type\": \"bearer\"\n}",
        "{\n    \"access_token\":\"" + M + "\",\n    \"token_type\": \"bearer\"\n}"},
+      {"a value on the line after its key",
+       "{\n  \"access_token\":\n    \"abc\",\n  \"private_key\" :\r\n\t\"k\",\n  \"name\":\n \"n\"\n}",
+       "{\n  \"access_token\":\"" + M + "\",\n  \"private_key\":\"" + M + "\",\n  \"name\":\n \"n\"\n}"},
+      {"api keys, secrets, passphrases and credentials",
+       R"({"api_key":"k1","x_api_key":"k2","secret":"s","passphrase":"p","credentials":"c","Credential":"c2",)"
+       R"("secret_id":"id"})",
+       R"({"api_key":")" + M + R"(","x_api_key":")" + M + R"(","secret":")" + M + R"(","passphrase":")" + M +
+           R"(","credentials":")" + M + R"(","Credential":")" + M + R"(","secret_id":"id"})"},
+      {"the same words as pairs", "api_key=k&secret=s&passphrase=p&credential=c&name=n",
+       "api_key=" + M + "&secret=" + M + "&passphrase=" + M + "&credential=" + M + "&name=n"},
       {"words followed by an underscore and values that are not texts",
        R"({"token_type":"bearer","tokens_used":"5","token":null,"password":123})",
        R"({"token_type":"bearer","tokens_used":"5","token":null,"password":123})"},

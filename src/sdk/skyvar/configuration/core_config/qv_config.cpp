@@ -282,6 +282,32 @@ void qvConfig::SetIAMTokens(const std::string& token, const std::string& refresh
   writeRaw({{&QVConfigData::IAMToken, "IAMToken", token},
             {&QVConfigData::IAMRefreshToken, "IAMRefreshToken", refreshToken}});
 }
+std::string qvConfig::RefreshIAMTokens(
+    const std::string& used,
+    const std::function<std::pair<std::string, std::string>(const std::string&)>& refresh) {
+  std::string inForce;
+  updateRawLocked([&](const nlohmann::json& keys, QVConfigData& d) -> std::optional<KeyChanges> {
+    auto stored = [&](const char* key) {
+      auto it = keys.find(key);
+      return it != keys.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    std::string storedRefresh = stored("IAMRefreshToken");
+    if (!storedRefresh.empty() && storedRefresh != used) {
+      // A rotating refresh token can be used once: the other process's tokens are the valid ones.
+      d.IAMToken = stored("IAMToken");
+      d.IAMRefreshToken = storedRefresh;
+      inForce = d.IAMToken;
+      return std::nullopt;
+    }
+    auto [token, refreshToken] = refresh(used);
+    d.IAMToken = token;
+    d.IAMRefreshToken = refreshToken;
+    inForce = token;
+    return KeyChanges{{"IAMToken", token}, {"IAMRefreshToken", refreshToken}};
+  });
+  return inForce;
+}
+
 void qvConfig::SetAccount(const models::Account& account) {
   write([&](QVConfigData& d) { d.Account = account; });
 }

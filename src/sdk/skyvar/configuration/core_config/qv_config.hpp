@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "sdk/skyvar/configuration/core_config/store.hpp"
@@ -124,6 +126,15 @@ class qvConfig : private recordStore<QVConfigData> {
   /// Both tokens of one refresh in one token save, so the file never pairs a
   /// new access token with an old refresh token.
   void SetIAMTokens(const std::string& token, const std::string& refreshToken);
+  /// A token refresh that concurrent runs and the host can share. Under the
+  /// file's advisory lock the file is read again; when its refresh token is
+  /// no longer `used` (the one this run knows), another process has refreshed
+  /// and the stored tokens are taken as they are. Otherwise `refresh(used)`
+  /// returns the new access and refresh tokens, and only those two keys of the
+  /// file as just read are changed. Returns the access token now in force.
+  std::string RefreshIAMTokens(
+      const std::string& used,
+      const std::function<std::pair<std::string, std::string>(const std::string&)>& refresh);
   void SetAccount(const models::Account& account);
   void SetResourceGroup(const models::ResourceGroup& group);
   void SetPexarTargeted(bool targeted);

@@ -199,9 +199,16 @@ TEST(QVConfig, DamagedFileIsReportedWithoutItsContentsAndLeftAlone) {
     const char* message;
   } cases[] = {
       {"syntax", "{\n  \"IAMToken\": \"secret-token\",\n  \"Locale\": tru\n}",
-       "cannot decode the host configuration: syntax error at line 3, column 16"},
+       "cannot decode the host configuration: invalid JSON at line 3, column 16: invalid literal"},
       {"cut short", "{\"IAMToken\": \"secret-token\"",
-       "cannot decode the host configuration: unexpected end of JSON input at line 1, column 28"},
+       "cannot decode the host configuration: invalid JSON at line 1, column 28: unexpected end of input; "
+       "expected '}'"},
+      {"number out of range", "{\"IAMToken\": \"secret-token\", \"HTTPTimeout\": 1e400}",
+       "cannot decode the host configuration: invalid JSON: a number is out of range"},
+      {"whole number out of range", "{\"IAMToken\": \"secret-token\", \"HTTPTimeout\": 99999999999999999999}",
+       "cannot decode the host configuration: wrong type at \"HTTPTimeout\": expected whole number, found "
+       "number "
+       "out of range"},
       {"wrong kind", R"({"IAMToken": "secret-token", "ResourceGroup": {"Default": "secret-yes"}})",
        "cannot decode the host configuration: wrong type at \"ResourceGroup.Default\": expected boolean, "
        "found string"},

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "support/json_reader.hpp"
+
 namespace sdk::core_config {
 namespace {
 
@@ -54,16 +56,10 @@ void Where::WrongType(std::string_view expected, const json& found) const {
 json ParseConfigText(std::string_view bytes, std::string_view what) {
   if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos) return nullptr;
   try {
-    return json::parse(bytes);
-  } catch (const json::parse_error& e) {
-    // Only the position: the parser's own message quotes the text it read.
-    std::size_t pos = e.byte == 0 ? 0 : std::min<std::size_t>(e.byte - 1, bytes.size());
-    std::size_t line = 1, lineStart = 0;
-    for (std::size_t i = 0; i < pos; ++i)
-      if (bytes[i] == '\n') ++line, lineStart = i + 1;
-    const char* kind = pos >= bytes.size() ? "unexpected end of JSON input" : "syntax error";
-    throw DecodeError(
-        fmt::format("cannot decode the {}: {} at line {}, column {}", what, kind, line, pos - lineStart + 1));
+    // The reader's errors give the place and never quote the text, which may hold tokens.
+    return support::json::ParseSorted(bytes);
+  } catch (const support::json::SyntaxError& e) {
+    throw DecodeError(fmt::format("cannot decode the {}: {}", what, e.what()));
   }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "sdk/skyvar/configuration/core_config/cf_config.hpp"
@@ -71,6 +73,16 @@ class ReadWriter {
   virtual void SetIAMToken(const std::string& token) = 0;
   /// Both tokens of one refresh in one save of the host file.
   virtual void SetIAMTokens(const std::string& token, const std::string& refreshToken) = 0;
+  /// New access and refresh tokens for a refresh token.
+  using TokenRefresher = std::function<std::pair<std::string, std::string>(const std::string&)>;
+  /// A token refresh that other runs share (see qvConfig::RefreshIAMTokens);
+  /// returns the access token in force. Without a shared store: refreshes and
+  /// saves both tokens.
+  virtual std::string RefreshIAMTokens(const std::string& used, const TokenRefresher& refresh) {
+    auto [token, refreshToken] = refresh(used);
+    SetIAMTokens(token, refreshToken);
+    return token;
+  }
   /// Saved in both files.
   virtual void SetLocale(const std::string& locale) = 0;
   virtual void SetPluginRepo(const models::PluginRepo& pluginRepo) = 0;
@@ -149,6 +161,9 @@ class repository : public ReadWriter {
   void SetIAMToken(const std::string& token) override { host_->SetIAMToken(token); }
   void SetIAMTokens(const std::string& token, const std::string& refreshToken) override {
     host_->SetIAMTokens(token, refreshToken);
+  }
+  std::string RefreshIAMTokens(const std::string& used, const TokenRefresher& refresh) override {
+    return host_->RefreshIAMTokens(used, refresh);
   }
   void SetLocale(const std::string& locale) override;
   void SetPluginRepo(const models::PluginRepo& pluginRepo) override { host_->SetPluginRepo(pluginRepo); }

@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "sdk/skyvar/configuration/persistor.hpp"
 
@@ -93,6 +95,43 @@ class recordStore {
       data_.raw_.keys[c.key] = c.value;
     }
     save(data_.raw_);
+  }
+
+  /// Text keys to set in a file, with their values.
+  using KeyChanges = std::vector<std::pair<std::string, std::string>>;
+
+  /// Token save coordinated with other processes, under the store's advisory
+  /// lock: `change(keys, record)` gets the key map as the file holds it now
+  /// (and the record, to update the values this process uses) and returns the
+  /// keys to set, or none. The file is then read once more, so whatever was
+  /// written while `change` ran (a slow token request) stays, and only those
+  /// keys are changed. What `change` throws is passed on.
+  template <class F>
+  void updateRawLocked(F&& change) {
+    std::unique_lock lock(lock_);
+    init();
+    std::shared_ptr<void> held;
+    try {
+      held = persistor_->Lock();
+    } catch (const std::exception& e) {
+      report(e);
+    }
+    auto current = [&] {
+      raw now = data_.raw_;
+      try {
+        if (persistor_->Exists()) persistor_->Load(now);
+      } catch (const std::exception& e) {
+        report(e);
+        now = data_.raw_;
+      }
+      return now;
+    };
+    std::optional<KeyChanges> changes = change(static_cast<const nlohmann::json&>(current().keys), data_);
+    if (!changes) return;
+    raw now = current();
+    for (const auto& [key, value] : *changes) now.keys[key] = value;
+    data_.raw_ = now;
+    save(now);
   }
 
  private:

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "plugin/api/api_testing.hpp"
+#include "plugin/api/quarn_client.hpp"
+
+namespace quarn::api {
+namespace {
+
+using testsupport::FieldMap;
+
+constexpr char kCRN[] = "crn:v1:skyvar:public:quarnline-svcs:global:a/8d2f6c41:9b1e2f30::";
+const std::string kLogs = std::string("/v1/logpull/") + kCRN + "/zones/z1/logs/";
+
+class LogpullTest : public testing::ClientFixture {};
+
+TEST_F(LogpullTest, EachRequestSendsOnlyItsValues) {
+  struct Case {
+    const char* name;
+    bool fieldList;
+    std::string ray, path;
+    FieldMap want;
+  } cases[] = {
+      {"received",
+       false,
+       "",
+       "received",
+       {{"count", "0"},
+        {"end", "e"},
+        {"fields", "f"},
+        {"sample", "0.5"},
+        {"start", "s"},
+        {"timestamps", "t"}}},
+      {"ray id: no window, count or sample",
+       false,
+       "r1",
+       "rayids/r1",
+       {{"fields", "f"}, {"timestamps", "t"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.On("GET", kLogs + c.path).Respond(200, "line 1\nline %d 2\n");
+
+    auto body = Client().Logpull(kCRN, "z1", c.fieldList, c.ray, "f", "s", "e", 0, 0.5, "t");
+
+    EXPECT_EQ(body, "line 1\nline %d 2\n");
+    EXPECT_EQ(fake.Requests().back().Params(), c.want);
+  }
+  fake.On("GET", kLogs + "received").Query("").Respond(200, "");
+  EXPECT_EQ(Client().Logpull(kCRN, "z1", false, "", "", "", "", -1, 1.0, ""), "");
+}
+
+TEST_F(LogpullTest, TheFieldListIsAnObjectOfTexts) {
+  fake.On("GET", kLogs + "received/fields").Query("").Respond(200, R"({"b":"B","a":"A","n":1,"o":{}})");
+  fake.On("GET", kLogs + "received/fields").Respond(200, "null");
+
+  EXPECT_EQ(Client().Logpull(kCRN, "z1", true, "r", "f", "s", "e", 5, 0.1, "t"),
+            "{\n    \"a\": \"A\",\n    \"b\": \"B\"\n}");
+  EXPECT_THROW(Client().Logpull(kCRN, "z1", true, "", "", "", "", -1, 1.0, ""), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace quarn::api

@@ -1,0 +1,24 @@
+#include <gtest/gtest.h>
+
+#include "plugin/api/api_testing.hpp"
+#include "plugin/api/quarn_client.hpp"
+
+namespace quarn::api {
+namespace {
+
+constexpr char kCRN[] = "crn:v1:skyvar:public:quarnline-svcs:global:a/8d2f6c41:9b1e2f30::";
+const std::string kUniversal = std::string("/v1/") + kCRN + "/zones/z%2F1/ssl/universal/settings";
+
+class UniversalSSLTest : public testing::ClientFixture {};
+
+TEST_F(UniversalSSLTest, ReadsAndSetsTheFlagAsAJsonBoolean) {
+  fake.On("GET", kUniversal).RespondJson({{"success", true}, {"result", {{"enabled", true}}}});
+  fake.On("PATCH", kUniversal).RespondJson({{"success", true}, {"result", {{"enabled", false}}}});
+
+  EXPECT_TRUE(Client().UniversalSSLSettingsShow(kCRN, "z/1").Result.Enabled);
+  EXPECT_FALSE(Client().UniversalSSLSettingsUpdate(kCRN, "z/1", false).Result.Enabled);
+  EXPECT_EQ(fake.Requests().back().body, R"({"enabled":false})");
+}
+
+}  // namespace
+}  // namespace quarn::api

@@ -1,0 +1,42 @@
+#include "plugin/commands/waf/waf.hpp"
+#include "plugin/constant/constant.hpp"
+#include "plugin/i18n/i18n.hpp"
+#include "sdk/skyvar/terminal/color.hpp"
+
+namespace quarn::waf {
+
+using i18n::T;
+using sdk::terminal::EntityNameColor;
+
+command::CommandMetadata WafRuleList::GetMetadata() {
+  const auto& t = constant::Translated();
+  return {
+      .Namespace = constant::QUARN_NAMESPACE,
+      .Name = "waf-rules",
+      .ArgsUsage = std::vector<std::string>{t.ARGS_USAGE_DOMAIN, t.ARGS_USAGE_WAF_PACKAGE_ID},
+      .Description = T("List all WAF rules of the package."),
+      .Usage = std::vector<std::string>{constant::ARGS_DOMAIN, constant::ARGS_WAF_PACKAGE_ID, "[--page PAGE]",
+                                        "[--per-page NUM]", constant::USAGE_INSTANCE, constant::USAGE_OUTPUT},
+      .Flags =
+          {
+              cli::IntFlag{.Name = "page", .Usage = t.F_PAGE_USAGE, .Value = 1, .Destination = &page},
+              cli::IntFlag{.Name = "per-page",
+                           .Usage = T("Number of rules per page."),
+                           .Value = 50,
+                           .Destination = &perPage},
+              FlagInstance(),
+              FlagOutput(),
+          },
+  };
+}
+
+void WafRuleList::Run(cli::Context& c) {
+  ParseOptionsInstanceAndOutput();
+  auto [zone, package] = GetArgWithDomainID(constant::ARGS_WAF_PACKAGE_ID, c);
+  Say(T("Listing WAF rules of package '{{.PackageID}}' ...", {{"PackageID", EntityNameColor(package)}}));
+  auto answer = Client->WafRuleList(GetCrn(), zone, package, page, perPage);
+  Ok();
+  Show(answer.Result);
+}
+
+}  // namespace quarn::waf

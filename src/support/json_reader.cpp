@@ -1,0 +1,195 @@
+#include "support/json_reader.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <sstream>
+
+namespace support::json {
+namespace {
+
+// Length of the valid UTF-8 sequence at s[i], 0 when s[i] starts none
+// (overlong forms, surrogates and values past U+10FFFF are invalid).
+std::size_t SequenceLength(std::string_view s, std::size_t i) {
+  auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+  unsigned char c = b(0);
+  if (c < 0x80) return 1;
+  std::size_t len;
+  unsigned code, min;
+  if (c >= 0xC2 && c <= 0xDF) {
+    len = 2, code = c & 0x1Fu, min = 0x80;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    len = 3, code = c & 0x0Fu, min = 0x800;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    len = 4, code = c & 0x07u, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (i + len > s.size()) return 0;
+  for (std::size_t k = 1; k < len; ++k) {
+    if ((b(k) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (b(k) & 0x3Fu);
+  }
+  if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return len;
+}
+
+struct Position {
+  std::size_t line = 1, column = 1;
+};
+
+Position PositionOf(std::string_view text, std::size_t offset) {
+  offset = std::min(offset, text.size());
+  Position at;
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++at.line;
+      at.column = 1;
+    } else {
+      ++at.column;
+    }
+  }
+  return at;
+}
+
+[[noreturn]] void Fail(std::string_view text, std::size_t offset, std::string_view problem) {
+  auto at = PositionOf(text, offset);
+  throw SyntaxError(fmt::format("invalid JSON at line {}, column {}: {}", at.line, at.column, problem));
+}
+
+// Refuses nesting past kMaxDepth. With `firstOnly` the scan ends with the
+// first value, as the reader does.
+void CheckDepth(std::string_view text, bool firstOnly) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) Fail(text, i, fmt::format("nested deeper than {} levels", kMaxDepth));
+    } else if (c == ']' || c == '}') {
+      if (--depth == 0 && firstOnly) return;
+      if (depth < 0) return;  // the reader reports it
+    }
+  }
+}
+
+// The reader's token names, the only texts its messages may say were expected.
+constexpr std::array<std::string_view, 16> kTokenNames = {"<uninitialized>",
+                                                          "true literal",
+                                                          "false literal",
+                                                          "null literal",
+                                                          "string literal",
+                                                          "number literal",
+                                                          "'['",
+                                                          "'{'",
+                                                          "']'",
+                                                          "'}'",
+                                                          "':'",
+                                                          "','",
+                                                          "<parse error>",
+                                                          "end of input",
+                                                          "'[', '{', or a literal",
+                                                          "unknown token"};
+
+// What went wrong, from the reader's message, without its id, its position
+// and the text it had read: "invalid literal; expected '[', '{', or a literal".
+std::string Problem(std::string message) {
+  if (auto dash = message.find(" - "); dash != std::string::npos) {
+    message.erase(0, dash + 3);
+  } else if (auto colon = message.find(": "); colon != std::string::npos) {
+    message.erase(0, colon + 2);
+  }
+  std::string expected;
+  if (auto e = message.rfind("; expected "); e != std::string::npos) {
+    std::string_view name = std::string_view(message).substr(e + 11);
+    if (std::find(kTokenNames.begin(), kTokenNames.end(), name) != kTokenNames.end()) {
+      expected = std::string(name);
+      message.erase(e);
+    }
+  }
+  if (auto read = message.find("; last read: "); read != std::string::npos) message.erase(read);
+  if (!expected.empty()) message += "; expected " + expected;
+  return message;
+}
+
+template <class Json>
+Json Read(std::string_view raw, bool firstOnly) {
+  std::string text = ValidUTF8(raw);
+  CheckDepth(text, firstOnly);
+  try {
+    if (!firstOnly) return Json::parse(text);
+    std::istringstream in(text);
+    Json value;
+    in >> value;
+    return value;
+  } catch (const nlohmann::json::parse_error& e) {
+    Fail(text, e.byte == 0 ? 0 : e.byte - 1, Problem(e.what()));
+  } catch (const nlohmann::json::out_of_range&) {
+    // The reader's text quotes the number.
+    throw SyntaxError("invalid JSON: a number is out of range");
+  }
+}
+
+}  // namespace
+
+std::string ValidUTF8(std::string_view text) {
+  std::string out;
+  std::size_t done = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t len = SequenceLength(text, i);
+    if (len > 0) {
+      i += len;
+      continue;
+    }
+    out.append(text.substr(done, i - done)).append("\xEF\xBF\xBD");
+    done = ++i;
+  }
+  if (done == 0) return std::string(text);
+  out.append(text.substr(done));
+  return out;
+}
+
+std::string_view WithoutBOM(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  return text;
+}
+
+Value Parse(std::string_view text) {
+  return Read<Value>(text, false);
+}
+
+nlohmann::json ParseSorted(std::string_view text) {
+  return Read<nlohmann::json>(text, false);
+}
+
+Value ParseFirst(std::string_view text) {
+  return Read<Value>(text, true);
+}
+
+nlohmann::json ParseFirstSorted(std::string_view text) {
+  return Read<nlohmann::json>(text, true);
+}
+
+bool Valid(std::string_view text) {
+  try {
+    CheckDepth(text, false);
+  } catch (const SyntaxError&) {
+    return false;
+  }
+  return Value::accept(ValidUTF8(text));
+}
+
+}  // namespace support::json

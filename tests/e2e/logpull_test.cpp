@@ -1,0 +1,189 @@
+// The log pull end to end: the real binary against the fake service. A run
+// reads its own clock, so default times are checked against the clock before
+// and after it; the window rules at their exact boundaries are unit tests.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/dns_e2e.hpp"
+
+namespace {
+
+using testsupport::FieldMap;
+using testsupport::PercentEncode;
+using testsupport::ProcessResult;
+
+std::int64_t NowSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+class LogpullE2E : public dnse2e::DnsE2ETest {
+ protected:
+  static std::string Logs(const std::string& rest) {
+    return "/v1/logpull/" + testsupport::InstanceCrn(kSpec) + "/zones/z1/logs/" + rest;
+  }
+  static std::string S(std::int64_t v) { return std::to_string(v); }
+};
+
+// NDJSON as the service sends it; a "%" must reach the user unchanged.
+const std::string kLogs =
+    "{\"RayID\":\"4a1\",\"ClientRequestURI\":\"/"
+    "a%20b?q=100%\"}\n{\"RayID\":\"4a2\",\"EdgeResponseStatus\":200}\n";
+
+TEST_F(LogpullE2E, DefaultWindowAndTheBodyPrintedAsItCame) {
+  fake_.On("GET", Logs("received")).Respond(testsupport::Response::Text(kLogs, 200, "application/x-ndjson"));
+
+  std::int64_t before = NowSeconds();
+  ProcessResult r = Run({"logpull", "z1"});
+  std::int64_t after = NowSeconds();
+
+  ASSERT_EQ(r.exit_status, 0) << r;
+  EXPECT_EQ(r.out, kLogs + "\n");  // no progress line, no OK
+  auto sent = fake_.Requests().back().Params();
+  ASSERT_EQ(sent.size(), 2u) << fake_.Describe();
+  std::int64_t start = std::stoll(sent.find("start")->second), end = std::stoll(sent.find("end")->second);
+  EXPECT_EQ(end - start, 3600);
+  EXPECT_GE(end, before - 300);
+  EXPECT_LE(end, after - 300);
+}
+
+TEST_F(LogpullE2E, WindowsAreSentAsGivenOrAsUnixSeconds) {
+  const std::int64_t now = NowSeconds();
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    FieldMap want;
+  } cases[] = {
+      {"both in seconds, with count, sample and fields",
+       {"--start", S(now - 3000), "--end", S(now - 600), "--count", "0", "--sample", "0.1", "--fields",
+        "RayID,EdgeResponseStatus"},
+       {{"count", "0"},
+        {"end", S(now - 600)},
+        {"fields", "RayID,EdgeResponseStatus"},
+        {"sample", "0.1"},
+        {"start", S(now - 3000)}}},
+      {"count -1 and sample 1 are not sent",
+       {"--start", S(now - 3000), "--end", S(now - 600), "--count", "-1", "--sample", "1"},
+       {{"end", S(now - 600)}, {"start", S(now - 3000)}}},
+      {"start alone: the end defaults", {"--start", S(now - 2000)}, {{"end", "*"}, {"start", S(now - 2000)}}},
+      {"nanoseconds beside seconds go as typed",
+       {"--start", S(now - 3000) + "000000000", "--end", S(now - 600), "--timestamps", "unixnano"},
+       {{"end", S(now - 600)}, {"start", S(now - 3000) + "000000000"}, {"timestamps", "unixnano"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake_.On("GET", Logs("received")).Respond(200, "");
+    std::vector<std::string> args = {"logpull", "z1"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+
+    ProcessResult r = Run(args);
+
+    ASSERT_EQ(r.exit_status, 0) << r;
+    auto sent = fake_.Requests().back().Params();
+    for (auto& [name, value] : sent)
+      if (c.want.find(name) != c.want.end() && c.want.find(name)->second == "*") value = "*";
+    EXPECT_EQ(sent, c.want);
+  }
+}
+
+TEST_F(LogpullE2E, RFC3339TimesAreSentAsUnixSeconds) {
+  // Whole hours well inside the window rules whatever the clock says.
+  const std::int64_t hour = (NowSeconds() / 3600 - 2) * 3600;
+  auto rfc3339 = [](std::int64_t t) {
+    std::time_t tt = static_cast<std::time_t>(t);
+    std::tm tm{};
+    gmtime_r(&tt, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return std::string(buf);
+  };
+  fake_.On("GET", Logs("received")).Respond(200, "x");
+
+  ProcessResult r = Run({"logpull", "z1", "--start", rfc3339(hour - 1800), "--end", rfc3339(hour)});
+
+  ASSERT_EQ(r.exit_status, 0) << r;
+  EXPECT_EQ(fake_.Requests().back().Params(), (FieldMap{{"end", S(hour)}, {"start", S(hour - 1800)}}));
+}
+
+TEST_F(LogpullE2E, RayIdAndFieldList) {
+  fake_.On("GET", Logs("rayids/" + PercentEncode("4a/1")))
+      .Query("fields=RayID&timestamps=rfc3339")
+      .Respond(200, "{}");
+  fake_.On("GET", Logs("received/fields"))
+      .Query("")
+      .RespondJson({{"RayID", "Ray identifier"}, {"ClientIP", "IP <client>"}, {"Weight", 3}});
+
+  ProcessResult ray = Run({"logpull", "z1", "--ray-id", "4a/1", "--start", "never", "--fields", "RayID",
+                           "--timestamps", "rfc3339", "--count", "5"});
+  ProcessResult fields = Run({"logpull", "z1", "--available-fields", "--fields", "RayID", "--ray-id", "r"});
+
+  ASSERT_EQ(ray.exit_status, 0) << ray;
+  EXPECT_EQ(ray.out, "{}\n");
+  ASSERT_EQ(fields.exit_status, 0) << fields;
+  // Text members only, in key order, indented.
+  EXPECT_EQ(fields.out,
+            "{\n"
+            "    \"ClientIP\": \"IP \\u003cclient\\u003e\",\n"
+            "    \"RayID\": \"Ray identifier\"\n"
+            "}\n");
+}
+
+TEST_F(LogpullE2E, AFieldListThatIsNoObjectIsAnError) {
+  fake_.On("GET", Logs("received/fields")).Respond(200, "[\"RayID\"]");
+
+  ProcessResult r = Run({"logpull", "z1", "--available-fields"});
+
+  EXPECT_EQ(r.exit_status, 1) << r;
+  EXPECT_TRUE(r.out.starts_with("FAILED\n")) << r.out;
+  EXPECT_EQ(r.out.find("null"), std::string::npos) << r.out;
+}
+
+TEST_F(LogpullE2E, UsageErrorsComeWithTheUsageAndSendNothing) {
+  const std::int64_t now = NowSeconds();
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"logpull"}, "'DNS_DOMAIN_ID' is required."},
+      {{"logpull", ""}, "'DNS_DOMAIN_ID' is required."},
+      {{"logpull", "z1", "z2"}, "Too many inputs."},
+      {{"logpull", "z1", "--start", "yesterday", "--end", "soon"},
+       "The value \"yesterday\" is not valid for \"--start\". Should be a unix timestamp (in seconds or "
+       "nanoseconds), or an absolute timestamp that conforms to RFC 3339."},
+      {{"logpull", "z1", "--end", S(now + 100)},
+       "Difference between 'start' and 'end' must be not greater than 1h."},
+      {{"logpull", "z1", "--start", S(now - 1000), "--end", S(now - 1000)},
+       "'end' must be later than 'start'."},
+      {{"logpull", "z1", "--start", S(now - 1000), "--end", S(now - 10)},
+       "The value \"" + S(now - 10) +
+           "\" is not valid for \"--end\". Must be at least 5 minutes earlier than now."},
+      {{"logpull", "z1", "--start", S(now - 8 * 86400), "--end", S(now - 8 * 86400 + 3600)},
+       "The value \"" + S(now - 8 * 86400) +
+           "\" is not valid for \"--start\". Cannot exceed a time in the past greater than 7 days."},
+  };
+  for (const auto& c : cases) {
+    ProcessResult r = Run(c.args);
+    EXPECT_EQ(r.exit_status, 1) << r;
+    EXPECT_TRUE(r.out.starts_with("FAILED\nIncorrect Usage. " + c.message + "\n\nNAME: \n   logpull - "))
+        << r.out;
+    EXPECT_NE(r.out.find("quarn logpull DNS_DOMAIN_ID --available-fields\n"), std::string::npos) << r.out;
+  }
+  EXPECT_TRUE(fake_.Requests().empty()) << fake_.Describe();
+}
+
+TEST_F(LogpullE2E, AServiceErrorHasNoUsage) {
+  fake_.On("GET", Logs("received")).Respond(400, "bad window");
+
+  ProcessResult r = Run({"logpull", "z1"});
+
+  EXPECT_EQ(r.exit_status, 1) << r;
+  EXPECT_TRUE(r.out.starts_with("FAILED\n")) << r.out;
+  EXPECT_NE(r.out.find("bad window"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("USAGE"), std::string::npos) << r.out;
+}
+
+}  // namespace
