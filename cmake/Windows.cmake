@@ -49,7 +49,8 @@ quarn_embed_catalogs(NAMESPACE quarn::resources::detail PREFIX "plugin/i18n/reso
 
 set(QUARN_POSIX_ONLY_SOURCES
     src/sdk/common/file_helpers/file_helpers.cpp
-    src/sdk/skyvar/http/curl_transport.cpp)
+    src/sdk/skyvar/http/curl_transport.cpp
+    src/sdk/skyvar/http/curl_transport_test.cpp)
 list(TRANSFORM QUARN_POSIX_ONLY_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
 
 file(GLOB_RECURSE QUARN_ALL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)

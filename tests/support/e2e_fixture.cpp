@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace testsupport {
 namespace {
@@ -32,6 +35,14 @@ std::string WinePath(const std::string& text) {
 
 }  // namespace
 
+bool E2ETest::RunsWindowsProgram() {
+  return IsWindowsProgram(PluginBinary());
+}
+
+std::string E2ETest::ProgramPath(const std::string& path) {
+  return RunsWindowsProgram() ? WinePath(path) : path;
+}
+
 std::map<std::string, std::string> RunEnvironment(const TempHome& home, const FakeService* fake,
                                                   const RunOptions& options) {
   std::map<std::string, std::string> env{{"ORVANECLOUD_HOME", home.path()}, {"HOME", home.path()}};
@@ -61,25 +72,60 @@ ProcessResult E2ETest::Run(const std::vector<std::string>& args, const RunOption
   return RunProgram(PluginBinary(), args, options);
 }
 
+namespace {
+
+const char* Wine() {
+  const char* wine = std::getenv("QUARN_WINE");
+  return wine && *wine ? wine : "/usr/lib/wine/wine64";
+}
+
+// The environment in the Windows program's own form, with what Wine needs.
+void ForWine(std::map<std::string, std::string>& env) {
+  // HOME stays Wine's own; the Windows program finds its home through ORVANECLOUD_HOME.
+  for (auto& [name, value] : env)
+    if (name != "HOME") value = WinePath(value);
+  for (const char* name : {"WINEPREFIX", "WINEDEBUG", "WINESERVER", "WINELOADER"})
+    if (const char* value = std::getenv(name)) env.emplace(name, value);
+}
+
+}  // namespace
+
 ProcessResult E2ETest::RunProgram(const std::string& program, const std::vector<std::string>& args,
                                   const RunOptions& options) {
   ProcessSpec spec{program, args, RunEnvironment(home_, &fake_, options), options.stdin_text,
                    options.timeout};
   if (IsWindowsProgram(program)) {
     // Wine starts the program, with the paths it is given in its own form.
-    const char* wine = std::getenv("QUARN_WINE");
-    spec.program = wine && *wine ? wine : "/usr/lib/wine/wine64";
+    spec.program = Wine();
     spec.args = {WinePath(program)};
     for (const auto& arg : args) spec.args.push_back(WinePath(arg));
-    // HOME stays Wine's own; the Windows program finds its home through ORVANECLOUD_HOME.
-    for (auto& [name, value] : spec.env)
-      if (name != "HOME") value = WinePath(value);
-    for (const char* name : {"WINEPREFIX", "WINEDEBUG", "WINESERVER", "WINELOADER"})
-      if (const char* value = std::getenv(name)) spec.env.emplace(name, value);
+    ForWine(spec.env);
   }
   ProcessResult result = RunProcess(spec);
   if (result.timed_out)
     ADD_FAILURE() << program << " did not end within " << options.timeout.count() << " ms\n" << result;
+  return result;
+}
+
+ProcessResult E2ETest::RunScript(const std::string& script, const std::vector<std::string>& args,
+                                 const RunOptions& options) {
+  ProcessSpec spec{
+      "/bin/sh", {}, RunEnvironment(home_, &fake_, options), options.stdin_text, options.timeout};
+  const std::string program = PluginBinary();
+  if (IsWindowsProgram(program)) {
+    ForWine(spec.env);
+    spec.env["QUARN_WINE"] = Wine();
+    spec.env["QUARN_PROGRAM"] = WinePath(program);
+    // exec: a run started in the background is the program's own process, which a signal reaches.
+    spec.args = {"-c", "quarnline() { exec \"$QUARN_WINE\" \"$QUARN_PROGRAM\" \"$@\"; }\n" + script, "sh"};
+  } else {
+    spec.env["QUARN_PROGRAM"] = program;
+    spec.args = {"-c", "quarnline() { exec \"$QUARN_PROGRAM\" \"$@\"; }\n" + script, "sh"};
+  }
+  spec.args.insert(spec.args.end(), args.begin(), args.end());
+  ProcessResult result = RunProcess(spec);
+  if (result.timed_out)
+    ADD_FAILURE() << "the script did not end within " << options.timeout.count() << " ms\n" << result;
   return result;
 }
 

@@ -18,4 +18,13 @@ void UnsetEnvVar(const std::string& name);
 /// name starts with `prefix`, and returns its path.
 std::string MakeTempDir(const std::string& prefix);
 
+/// The path's permission bits (links followed); -1 when it cannot be
+/// examined. On Windows, where files have access lists instead, a private
+/// file (its list grants the current user alone, inheriting nothing) reads as
+/// 0600 and a private directory as 0700; any other reads as 0644 or 0755.
+int FileMode(const std::string& path);
+
+/// Whether the descriptor is open.
+bool IsOpenDescriptor(int fd);
+
 }  // namespace testsupport

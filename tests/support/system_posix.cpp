@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -25,6 +28,16 @@ std::string MakeTempDir(const std::string& prefix) {
   buf.push_back('\0');
   const char* made = ::mkdtemp(buf.data());
   return made ? made : "";
+}
+
+int FileMode(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return -1;
+  return static_cast<int>(st.st_mode & 07777);
+}
+
+bool IsOpenDescriptor(int fd) {
+  return ::fcntl(fd, F_GETFD) != -1;
 }
 
 }  // namespace testsupport

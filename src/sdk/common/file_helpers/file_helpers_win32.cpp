@@ -3,13 +3,17 @@
 #include <aclapi.h>
 #include <sddl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cwctype>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <system_error>
 
 #include "sdk/common/file_helpers/file_helpers.hpp"
+#include "sdk/common/file_helpers/owner_only_win32.hpp"
 #include "support/wide_win32.hpp"
 
 // The file helpers over the Windows API with UTF-16 paths. An owner-only mode
@@ -67,41 +71,6 @@ struct LocalFreer {
   void operator()(void* p) const { ::LocalFree(p); }
 };
 
-// A security descriptor that grants the current user full access and nobody
-// else anything, inherited by nothing from the parent directory.
-class OwnerOnly {
- public:
-  OwnerOnly() {
-    HANDLE token = nullptr;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) ThrowLastError("OpenProcessToken");
-    Handle owned(token);
-    DWORD size = 0;
-    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    std::unique_ptr<char[]> info(new char[size]);
-    if (!::GetTokenInformation(token, TokenUser, info.get(), size, &size))
-      ThrowLastError("GetTokenInformation");
-    LPWSTR sid = nullptr;
-    if (!::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(info.get())->User.Sid, &sid))
-      ThrowLastError("ConvertSidToStringSid");
-    std::unique_ptr<void, LocalFreer> sidText(sid);
-    // Protected (P), one allow entry: file all access (FA) for the user,
-    // passed on to what a directory holds (OICI).
-    std::wstring sddl = L"D:P(A;OICI;FA;;;" + std::wstring(sid) + L")";
-    PSECURITY_DESCRIPTOR sd = nullptr;
-    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &sd, nullptr))
-      ThrowLastError("ConvertStringSecurityDescriptorToSecurityDescriptor");
-    descriptor_.reset(sd);
-    attributes_.nLength = sizeof attributes_;
-    attributes_.lpSecurityDescriptor = sd;
-    attributes_.bInheritHandle = FALSE;
-  }
-  SECURITY_ATTRIBUTES* get() { return &attributes_; }
-
- private:
-  std::unique_ptr<void, LocalFreer> descriptor_;
-  SECURITY_ATTRIBUTES attributes_{};
-};
-
 HANDLE Native(std::intptr_t h) {
   return reinterpret_cast<HANDLE>(h);
 }
@@ -123,10 +92,118 @@ std::wstring TempName(const std::wstring& target) {
   return target + L".tmp-" + suffix;
 }
 
+// Marks the open file to be removed when its last handle closes, or takes
+// the mark off.
+bool SetDeleteOnClose(HANDLE h, bool remove) {
+  FILE_DISPOSITION_INFO info{};
+  info.DeleteFile = remove ? TRUE : FALSE;
+  return ::SetFileInformationByHandle(h, FileDispositionInfo, &info, sizeof info) != 0;
+}
+
+void WriteAll(HANDLE h, const std::string& bytes, const std::string& target) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(left, 1 << 30));
+    DWORD written = 0;
+    if (!::WriteFile(h, p, chunk, &written, nullptr)) ThrowLastError("write " + target);
+    p += written;
+    left -= written;
+  }
+}
+
+// Temporary files of replacements in progress. The mark on each removes it
+// when the process ends; this covers the moment between taking the mark off
+// and the rename, when Ctrl-C or Ctrl-Break ends the process.
+constexpr int kPendingSlots = 16;
+std::mutex pendingMutex;
+std::wstring pending[kPendingSlots];
+
+BOOL WINAPI RemovePending(DWORD) {
+  std::lock_guard lock(pendingMutex);
+  for (auto& path : pending)
+    if (!path.empty()) ::DeleteFileW(path.c_str());
+  return FALSE;  // the next handler, finally the default one, ends the process
+}
+
+int RegisterPending(const std::string& path) {
+  static std::once_flag once;
+  std::call_once(once, [] { ::SetConsoleCtrlHandler(RemovePending, TRUE); });
+  std::lock_guard lock(pendingMutex);
+  for (int i = 0; i < kPendingSlots; ++i) {
+    if (pending[i].empty()) {
+      pending[i] = Widen(path);
+      return i;
+    }
+  }
+  return -1;
+}
+
+void UnregisterPending(int slot) {
+  if (slot < 0) return;
+  std::lock_guard lock(pendingMutex);
+  pending[slot].clear();
+}
+
+// The DOS device names, which name a device in every directory and with any
+// extension ("NUL", "c:\x\con.txt").
+bool IsDeviceName(std::wstring name) {
+  if (auto dot = name.find(L'.'); dot != std::wstring::npos) name.erase(dot);
+  while (!name.empty() && (name.back() == L' ' || name.back() == L':')) name.pop_back();
+  for (auto& c : name) c = static_cast<wchar_t>(std::towupper(c));
+  if (name == L"NUL" || name == L"CON" || name == L"PRN" || name == L"AUX" || name == L"CONIN$" ||
+      name == L"CONOUT$")
+    return true;
+  return name.size() == 4 && (name.starts_with(L"COM") || name.starts_with(L"LPT")) && name[3] >= L'1' &&
+         name[3] <= L'9';
+}
+
+// Whether the path names a device, a pipe or another thing that is written
+// into instead of replaced: the device namespace (\\.\pipe\x, \\.\NUL)
+// or a DOS device name.
+bool IsDevicePath(const std::string& path) {
+  std::wstring wide = Widen(path);
+  if (wide.size() >= 4 && (wide[0] == L'\\' || wide[0] == L'/') && (wide[1] == L'\\' || wide[1] == L'/') &&
+      wide[2] == L'.' && (wide[3] == L'\\' || wide[3] == L'/'))
+    return true;
+  return IsDeviceName(std::filesystem::path(wide).filename().wstring());
+}
+
 }  // namespace
+
+OwnerOnly::OwnerOnly() {
+  HANDLE token = nullptr;
+  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) ThrowLastError("OpenProcessToken");
+  Handle owned(token);
+  DWORD size = 0;
+  ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::unique_ptr<char[]> info(new char[size]);
+  if (!::GetTokenInformation(token, TokenUser, info.get(), size, &size))
+    ThrowLastError("GetTokenInformation");
+  LPWSTR sid = nullptr;
+  if (!::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(info.get())->User.Sid, &sid))
+    ThrowLastError("ConvertSidToStringSid");
+  std::unique_ptr<void, LocalFreer> sidText(sid);
+  // Protected (P), one allow entry: file all access (FA) for the user,
+  // passed on to what a directory holds (OICI).
+  std::wstring sddl = L"D:P(A;OICI;FA;;;" + std::wstring(sid) + L")";
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &sd, nullptr))
+    ThrowLastError("ConvertStringSecurityDescriptorToSecurityDescriptor");
+  descriptor_.reset(sd);
+  attributes_.nLength = sizeof attributes_;
+  attributes_.lpSecurityDescriptor = sd;
+  attributes_.bInheritHandle = FALSE;
+}
 
 bool FileExists(const std::string& path) {
   return ::GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool IsRegularFile(const std::string& path) {
+  if (IsDevicePath(path)) return false;
+  DWORD attributes = ::GetFileAttributesW(Widen(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 std::string ReadFile(const std::string& path) {
@@ -169,6 +246,19 @@ void MakeDirs(const std::string& dir, mode_t mode) {
 }
 
 ReplacementFile::ReplacementFile(const std::string& path, std::optional<mode_t> mode) : target_(path) {
+  DWORD attributes = ::GetFileAttributesW(Widen(path).c_str());
+  bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    throw std::system_error(EISDIR, std::generic_category(), "open " + path);
+  if (IsDevicePath(path)) {
+    // Opened only on Commit, like a FIFO on POSIX; whether it can be opened
+    // at all is known now.
+    Handle probe(::CreateFileW(Widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (probe.get() == INVALID_HANDLE_VALUE) ThrowLastError("open " + path);
+    direct_ = true;
+    return;
+  }
   std::error_code ec;
   std::filesystem::path target(Widen(path));
   if (std::filesystem::is_symlink(target, ec)) {
@@ -176,19 +266,19 @@ ReplacementFile::ReplacementFile(const std::string& path, std::optional<mode_t> 
     if (!ec) target_ = Narrow(resolved.wstring());
   }
   std::wstring wideTarget = Widen(target_);
-  DWORD attributes = ::GetFileAttributesW(wideTarget.c_str());
-  bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-    throw std::system_error(EISDIR, std::generic_category(), "open " + path);
-  mode_ = mode.value_or(0666);
+  mode_ = exists ? 0600 : mode.value_or(0666);
 
-  // Owner-only from the start, so the bytes are never readable by others.
+  // A new owner-only file is so from the start, so the bytes are never
+  // readable by others; an existing file's access list is copied below.
   std::unique_ptr<OwnerOnly> security;
-  if (mode && IsOwnerOnly(*mode)) security = std::make_unique<OwnerOnly>();
+  if (!exists && mode && IsOwnerOnly(*mode)) security = std::make_unique<OwnerOnly>();
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::wstring name = TempName(wideTarget);
+    // DELETE: the file is marked to go when its handle closes, which also
+    // happens when the process is ended (Ctrl-C, Ctrl-Break, a closed
+    // console, TerminateProcess); Commit takes the mark off.
     HANDLE h =
-        ::CreateFileW(name.c_str(), GENERIC_WRITE | WRITE_DAC | READ_CONTROL, 0,
+        ::CreateFileW(name.c_str(), GENERIC_WRITE | WRITE_DAC | READ_CONTROL | DELETE, FILE_SHARE_DELETE,
                       security ? security->get() : nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
       temp_ = Narrow(name);
@@ -198,8 +288,17 @@ ReplacementFile::ReplacementFile(const std::string& path, std::optional<mode_t> 
     if (::GetLastError() != ERROR_FILE_EXISTS) ThrowLastError("open " + path);
   }
   if (handle_ == -1) throw std::system_error(EEXIST, std::generic_category(), "open " + path);
-  if (exists && !mode) {
-    // The replaced file's access list goes to the new file.
+  if (!SetDeleteOnClose(Native(handle_), true)) {
+    DWORD error = ::GetLastError();
+    ::CloseHandle(Native(handle_));
+    handle_ = -1;
+    ::DeleteFileW(Widen(temp_).c_str());
+    ::SetLastError(error);
+    ThrowLastError("open " + path);
+  }
+  slot_ = RegisterPending(temp_);
+  if (exists) {
+    // The replaced file's access list goes to the new file, as its mode does on POSIX.
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR sd = nullptr;
     if (::GetNamedSecurityInfoW(wideTarget.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
@@ -217,30 +316,37 @@ ReplacementFile::ReplacementFile(const std::string& path, std::optional<mode_t> 
 }
 
 ReplacementFile::~ReplacementFile() {
+  // An uncommitted temporary file is still marked: closing removes it.
   if (handle_ != -1) ::CloseHandle(Native(handle_));
   if (!committed_ && !temp_.empty()) ::DeleteFileW(Widen(temp_).c_str());
+  UnregisterPending(slot_);
 }
 
 void ReplacementFile::Commit(const std::string& bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(left, 1 << 30));
-    DWORD written = 0;
-    if (!::WriteFile(Native(handle_), p, chunk, &written, nullptr)) ThrowLastError("write " + target_);
-    p += written;
-    left -= written;
+  if (direct_) {
+    Handle out(::CreateFileW(Widen(target_).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (out.get() == INVALID_HANDLE_VALUE) ThrowLastError("open " + target_);
+    WriteAll(out.get(), bytes, target_);
+    HANDLE h = out.release();
+    if (!::CloseHandle(h)) ThrowLastError("close " + target_);
+    committed_ = true;
+    return;
   }
+  WriteAll(Native(handle_), bytes, target_);
   if (!::FlushFileBuffers(Native(handle_))) ThrowLastError("sync " + target_);
+  if (!SetDeleteOnClose(Native(handle_), false)) ThrowLastError("write " + target_);
   HANDLE h = Native(handle_);
   handle_ = -1;
   if (!::CloseHandle(h)) ThrowLastError("close " + target_);
   if (!::MoveFileExW(Widen(temp_).c_str(), Widen(target_).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     ThrowLastError("rename " + target_);
-  // A mode without the owner's write bit: the file is read-only.
-  if ((mode_ & 0200) == 0) ::SetFileAttributesW(Widen(target_).c_str(), FILE_ATTRIBUTE_READONLY);
   committed_ = true;
+  UnregisterPending(slot_);
+  slot_ = -1;
+  // A new file whose mode lacks the owner's write bit is read-only.
+  if ((mode_ & 0200) == 0) ::SetFileAttributesW(Widen(target_).c_str(), FILE_ATTRIBUTE_READONLY);
 }
 
 void WriteFileAtomic(const std::string& path, const std::string& bytes, mode_t mode) {

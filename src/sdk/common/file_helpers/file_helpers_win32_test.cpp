@@ -2,10 +2,13 @@
 // After windows.h, which they need.
 #include <aclapi.h>
 #include <gtest/gtest.h>
+#include <sddl.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "sdk/common/file_helpers/file_helpers.hpp"
 #include "support/wide_win32.hpp"
@@ -114,6 +117,98 @@ TEST(FileHelpersWindowsTest, MakeDirsCreatesOwnerOnlyDirectories) {
   EXPECT_TRUE(AccessOf(dir.path() + "\\a").onlyCurrentUser);
   WriteFileAtomic(deep + "\\f", "x");
   EXPECT_THROW(MakeDirs(deep + "\\f"), std::system_error);
+}
+
+TEST(FileHelpersWindowsTest, AReplacedFileKeepsItsAccessList) {
+  testsupport::TempDir dir;
+  std::string path = dir.path() + "\\shared.json";
+  WriteFileAtomic(path, "old", 0644);
+  // The user and everyone else may read it: a list the host may have chosen.
+  HANDLE token = nullptr;
+  ASSERT_TRUE(::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token));
+  char info[512];
+  DWORD size = sizeof info;
+  ASSERT_TRUE(::GetTokenInformation(token, TokenUser, info, size, &size));
+  ::CloseHandle(token);
+  LPWSTR sid = nullptr;
+  ASSERT_TRUE(::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(info)->User.Sid, &sid));
+  std::wstring sddl = L"D:P(A;;FA;;;" + std::wstring(sid) + L")(A;;FR;;;WD)";
+  ::LocalFree(sid);
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  ASSERT_TRUE(
+      ::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &sd, nullptr));
+  BOOL present = FALSE, defaulted = FALSE;
+  PACL dacl = nullptr;
+  ::GetSecurityDescriptorDacl(sd, &present, &dacl, &defaulted);
+  ASSERT_EQ(::SetNamedSecurityInfoW(Widen(path).data(), SE_FILE_OBJECT,
+                                    DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                                    nullptr, dacl, nullptr),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  ::LocalFree(sd);
+
+  // The mode given is for a new file; the replaced one keeps its own list.
+  WriteFileAtomic(path, "new", 0600);
+  EXPECT_EQ(ReadFile(path), "new");
+  Access a = AccessOf(path);
+  EXPECT_TRUE(a.isProtected);
+  EXPECT_EQ(a.entries, 2u);
+  EXPECT_FALSE(a.onlyCurrentUser);
+  EXPECT_EQ(FilesIn(dir.path()), 1);
+}
+
+TEST(FileHelpersWindowsTest, DevicesAreWrittenIntoNotReplaced) {
+  testsupport::TempDir dir;
+  EXPECT_FALSE(IsRegularFile("NUL"));
+  EXPECT_FALSE(IsRegularFile(dir.path() + "\\nul.txt"));
+  EXPECT_FALSE(IsRegularFile(dir.path()));
+  EXPECT_FALSE(IsRegularFile(dir.path() + "\\none"));
+  WriteFileAtomic(dir.path() + "\\f", "x");
+  EXPECT_TRUE(IsRegularFile(dir.path() + "\\f"));
+  ReplacementFile null("NUL");
+  null.Commit("gone");
+  ReplacementFile device("\\\\.\\NUL");
+  device.Commit("gone");
+  EXPECT_THROW(ReplacementFile("\\\\.\\pipe\\quarn-no-such-pipe"), std::system_error);
+  EXPECT_EQ(FilesIn(dir.path()), 1);
+}
+
+// The child's part of the next test: starts a replacement, says so, and waits to be ended.
+TEST(FileHelpersWindowsTest, ReplacementInProgressChild) {
+  const wchar_t* dir = ::_wgetenv(L"QUARN_REPLACEMENT_CHILD_DIR");
+  if (dir == nullptr) GTEST_SKIP() << "run by ReplacementInAProcessEndedLeavesNoTemporaryFile";
+  std::string path = support::win32::Narrow(dir);
+  ReplacementFile file(path + "\\zone.txt");
+  WriteFileAtomic(path + "\\ready", "");
+  ::Sleep(INFINITE);
+}
+
+TEST(FileHelpersWindowsTest, ReplacementInAProcessEndedLeavesNoTemporaryFile) {
+  if (::_wgetenv(L"QUARN_REPLACEMENT_CHILD_DIR") != nullptr) GTEST_SKIP() << "the child";
+  testsupport::TempDir dir;
+  WriteFileAtomic(dir.path() + "\\zone.txt", "old");
+  wchar_t self[MAX_PATH];
+  ASSERT_GT(::GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+  std::wstring command =
+      L"\"" + std::wstring(self) + L"\" --gtest_filter=FileHelpersWindowsTest.ReplacementInProgressChild";
+  ASSERT_EQ(::_wputenv_s(L"QUARN_REPLACEMENT_CHILD_DIR", Widen(dir.path()).c_str()), 0);
+  STARTUPINFOW start{};
+  start.cb = sizeof start;
+  PROCESS_INFORMATION child{};
+  BOOL started =
+      ::CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &child);
+  ::_wputenv_s(L"QUARN_REPLACEMENT_CHILD_DIR", L"");
+  ASSERT_TRUE(started);
+  for (int i = 0; i < 3000 && !FileExists(dir.path() + "\\ready"); ++i) ::Sleep(10);
+  EXPECT_TRUE(FileExists(dir.path() + "\\ready"));
+  EXPECT_EQ(FilesIn(dir.path()), 3) << "the target, the temporary file, the sign";
+  // As hard an end as there is; Ctrl-C and Ctrl-Break end the process more gently.
+  ::TerminateProcess(child.hProcess, 1);
+  ::WaitForSingleObject(child.hProcess, 10000);
+  ::CloseHandle(child.hThread);
+  ::CloseHandle(child.hProcess);
+  for (int i = 0; i < 100 && FilesIn(dir.path()) > 2; ++i) ::Sleep(10);
+  EXPECT_EQ(FilesIn(dir.path()), 2) << "no temporary file is left";
+  EXPECT_EQ(ReadFile(dir.path() + "\\zone.txt"), "old");
 }
 
 TEST(FileHelpersWindowsTest, JoinPathUsesBackslashes) {

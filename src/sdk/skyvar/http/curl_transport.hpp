@@ -8,26 +8,13 @@
 #include <string_view>
 
 #include "sdk/skyvar/http/message.hpp"
+#include "sdk/skyvar/http/transport_limits.hpp"
 
 namespace sdk::http {
 
 /// Prepares libcurl for the process. Start-up calls it before any thread
 /// starts; later calls (the transport makes one per request) do nothing.
 void GlobalInit();
-
-/// The bounds every request is held to, so that no request hangs forever and
-/// no answer takes unbounded memory.
-struct TransportLimits {
-  /// To have a connection (TLS and a proxy's CONNECT included).
-  std::chrono::milliseconds connect{std::chrono::seconds(30)};
-  /// Longest time without a byte sent or received; a slow transfer that keeps
-  /// moving is never cut.
-  std::chrono::milliseconds stall{std::chrono::seconds(60)};
-  /// The whole request; zero for no bound.
-  std::chrono::milliseconds total{0};
-  /// The largest answer body held.
-  std::size_t maxBody = std::size_t{256} << 20;
-};
 
 /// The platform transport over libcurl, one handle per request: TLS verified
 /// against the system trust store (or the certificates SSL_CERT_FILE and

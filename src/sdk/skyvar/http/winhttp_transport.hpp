@@ -1,10 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "sdk/skyvar/http/message.hpp"
+#include "sdk/skyvar/http/transport_limits.hpp"
 
 namespace sdk::http {
 
@@ -14,24 +17,21 @@ namespace sdk::http {
 /// HTTPS_PROXY, http_proxy, all_proxy or ALL_PROXY, no_proxy or NO_PROXY),
 /// HTTP/2 when a TLS server offers it, paths sent as written, redirects not
 /// followed (an answer is returned as it came, so credentials never go to
-/// another host).
+/// another host). Requests are held to the limits the Linux transport holds
+/// them to, and fail past one with the same words.
 class WinHttpTransport : public RoundTripper {
  public:
-  /// Zero means no limit. The defaults are the Linux transport's: five minutes
-  /// to connect, no limit on a slow answer.
-  struct Timeouts {
-    std::chrono::milliseconds connect{std::chrono::minutes(5)};
-    std::chrono::milliseconds send{0};
-    std::chrono::milliseconds receive{0};
-  };
-
   WinHttpTransport() = default;
-  explicit WinHttpTransport(Timeouts timeouts) : timeouts_(timeouts) {}
+  explicit WinHttpTransport(TransportLimits limits);
 
   Response RoundTrip(const Request& request) override;
 
+  /// Bounds each later request as a whole (zero: no bound).
+  void SetTotalTimeout(std::chrono::milliseconds total);
+
  private:
-  Timeouts timeouts_;
+  TransportLimits limits_;
+  std::atomic<std::int64_t> totalMs_{0};
 };
 
 /// The proxy the environment names for a URL of this scheme and host ("http"

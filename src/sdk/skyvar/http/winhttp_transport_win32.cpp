@@ -3,8 +3,13 @@
 #include <fmt/format.h>
 #include <winhttp.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <climits>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "sdk/skyvar/env.hpp"
@@ -95,10 +100,52 @@ struct InternetCloser {
 };
 using Internet = std::unique_ptr<void, InternetCloser>;
 
-DWORD Milliseconds(std::chrono::milliseconds limit) {
-  // WinHTTP reads 0 as "no limit" for connect only; -1 is "no limit" for all.
-  return limit.count() <= 0 ? static_cast<DWORD>(-1) : static_cast<DWORD>(limit.count());
+// A limit as WinHTTP takes it: at least a millisecond, since 0 reads as no limit.
+int Milliseconds(std::chrono::milliseconds limit) {
+  return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(limit.count(), 1, INT_MAX));
 }
+
+// Where a request stands against its time limits.
+class Deadline {
+ public:
+  Deadline(const TransportLimits& limits, std::chrono::milliseconds total)
+      : limits_(limits), total_(total), started_(std::chrono::steady_clock::now()) {}
+
+  // The whole-request bound has passed.
+  bool Passed() const { return total_.count() > 0 && std::chrono::steady_clock::now() - started_ >= total_; }
+  // A time-out of the last wait set (to connect, or for a byte) is the whole-request bound's.
+  bool BoundsTheWait(bool connecting) const { return connecting ? connectShortened_ : stallShortened_; }
+  // `limit`, or less when less is left of the whole-request bound.
+  std::chrono::milliseconds Within(std::chrono::milliseconds limit) const {
+    if (total_.count() <= 0) return limit;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        total_ - (std::chrono::steady_clock::now() - started_));
+    return std::min(limit, left);
+  }
+  // Sets the next waits on `h`: to connect, and without a byte either way.
+  void Apply(HINTERNET h) const {
+    const auto connectWait = Within(limits_.connect);
+    const auto stallWait = Within(limits_.stall);
+    // A wait shortened to what is left of the whole-request bound ends at
+    // that bound: its time-out is the bound's, however WinHTTP's timer and
+    // our clock differ by a few milliseconds.
+    connectShortened_ = connectWait < limits_.connect;
+    stallShortened_ = stallWait < limits_.stall;
+    int connect = Milliseconds(connectWait);
+    int stall = Milliseconds(stallWait);
+    ::WinHttpSetTimeouts(h, connect, connect, stall, stall);
+    DWORD response = static_cast<DWORD>(stall);
+    ::WinHttpSetOption(h, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &response, sizeof response);
+  }
+  std::chrono::milliseconds total() const { return total_; }
+
+ private:
+  const TransportLimits& limits_;
+  std::chrono::milliseconds total_;
+  std::chrono::steady_clock::time_point started_;
+  mutable bool connectShortened_ = false;
+  mutable bool stallShortened_ = false;
+};
 
 std::wstring QueryText(HINTERNET request, DWORD what) {
   DWORD size = 0;
@@ -167,12 +214,32 @@ std::optional<std::string> ProxyFromEnvironment(const std::string& scheme, const
 
 void GlobalInit() {}
 
+WinHttpTransport::WinHttpTransport(TransportLimits limits)
+    : limits_(limits), totalMs_(static_cast<std::int64_t>(limits.total.count())) {}
+
+void WinHttpTransport::SetTotalTimeout(std::chrono::milliseconds total) {
+  totalMs_.store(static_cast<std::int64_t>(std::max<std::chrono::milliseconds::rep>(total.count(), 0)));
+}
+
 Response WinHttpTransport::RoundTrip(const Request& request) {
   std::string method = request.Method.empty() ? "GET" : request.Method;
   auto fail = [&](std::string_view reason) {
     return TransportError(fmt::format("{} \"{}\": {}", Operation(method), request.URL, reason));
   };
-  auto failLast = [&] { return fail(ErrorText(::GetLastError())); };
+  const Deadline deadline(limits_, std::chrono::milliseconds(totalMs_.load()));
+  std::string hostName;  // as failures name it: the URL's host and port
+  // A failed call: a wait past a limit is named with that limit; a send
+  // that times out has found no connection (the request's bytes are few and
+  // go out at once).
+  auto failLast = [&](bool sending = false) {
+    DWORD error = ::GetLastError();
+    if (error == ERROR_WINHTTP_TIMEOUT) {
+      if (deadline.Passed() || deadline.BoundsTheWait(sending))
+        return fail(TotalTimedOut(hostName, deadline.total()));
+      return fail(sending ? ConnectTimedOut(hostName, limits_.connect) : Stalled(hostName, limits_.stall));
+    }
+    return fail(ErrorText(error));
+  };
   if (!IsToken(method)) throw fail(fmt::format("invalid method \"{}\"", method));
   auto url = SplitURL(request.URL);
   std::string scheme = Lower(url.Scheme);
@@ -191,6 +258,7 @@ Response WinHttpTransport::RoundTrip(const Request& request) {
 
   // Host and port as written, without user-info.
   std::string hostPort = url.Host();
+  hostName = hostPort;
   std::string host = hostPort;
   INTERNET_PORT port = scheme == "https" ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT;
   std::string::size_type portSep =
@@ -218,10 +286,7 @@ Response WinHttpTransport::RoundTrip(const Request& request) {
   DWORD protocols = WINHTTP_PROTOCOL_FLAG_HTTP2;
   // Older systems lack HTTP/2 and keep to HTTP/1.1.
   ::WinHttpSetOption(session.get(), WINHTTP_OPTION_ENABLE_HTTP_PROTOCOL, &protocols, sizeof protocols);
-  DWORD connect = Milliseconds(timeouts_.connect);
-  ::WinHttpSetTimeouts(session.get(), static_cast<int>(connect), static_cast<int>(connect),
-                       static_cast<int>(Milliseconds(timeouts_.send)),
-                       static_cast<int>(Milliseconds(timeouts_.receive)));
+  deadline.Apply(session.get());
 
   Internet connection(::WinHttpConnect(session.get(), Widen(host).c_str(), port, 0));
   if (!connection) throw failLast();
@@ -238,15 +303,23 @@ Response WinHttpTransport::RoundTrip(const Request& request) {
   DWORD off = WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_AUTHENTICATION | WINHTTP_DISABLE_REDIRECTS;
   ::WinHttpSetOption(h, WINHTTP_OPTION_DISABLE_FEATURE, &off, sizeof off);
 
+  // Each wait below gets what is left of the whole-request bound, at most.
+  auto before = [&] {
+    if (deadline.Passed()) throw fail(TotalTimedOut(hostName, deadline.total()));
+    deadline.Apply(h);
+  };
+
   bool sendsBody = SendsBody(request) && method != "HEAD";
   DWORD length = sendsBody ? static_cast<DWORD>(request.Body.size()) : 0;
   if (sendsBody && request.Body.size() > 0xffffffffu) throw fail("request body too large");
+  before();
   if (!::WinHttpSendRequest(
           h, fields.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : fields.c_str(),
           fields.empty() ? 0 : static_cast<DWORD>(-1),
           sendsBody && length ? const_cast<char*>(request.Body.data()) : WINHTTP_NO_REQUEST_DATA, length,
           length, 0))
-    throw failLast();
+    throw failLast(true);
+  before();
   if (!::WinHttpReceiveResponse(h, nullptr)) throw failLast();
 
   Response response;
@@ -293,11 +366,26 @@ Response WinHttpTransport::RoundTrip(const Request& request) {
   }
 
   if (method != "HEAD") {
+    // An answer that says it is too large is refused before it is read.
+    std::string length = std::string(Trim(Narrow(QueryText(h, WINHTTP_QUERY_CONTENT_LENGTH))));
+    std::size_t declared = 0;
+    bool tooLarge = false;
+    for (char c : length) {
+      if (c < '0' || c > '9') {
+        tooLarge = false;
+        break;
+      }
+      declared = declared * 10 + static_cast<std::size_t>(c - '0');
+      if (declared > limits_.maxBody) tooLarge = true;
+    }
+    if (tooLarge) throw fail(AnswerTooLarge(hostName, limits_.maxBody));
     for (;;) {
+      before();
       DWORD available = 0;
       if (!::WinHttpQueryDataAvailable(h, &available)) throw failLast();
       if (available == 0) break;
       std::size_t at = response.Body.size();
+      if (available > limits_.maxBody - at) throw fail(AnswerTooLarge(hostName, limits_.maxBody));
       response.Body.resize(at + available);
       DWORD read = 0;
       if (!::WinHttpReadData(h, response.Body.data() + at, available, &read)) throw failLast();
@@ -308,9 +396,19 @@ Response WinHttpTransport::RoundTrip(const Request& request) {
   return response;
 }
 
-std::shared_ptr<RoundTripper> DefaultTransport() {
+namespace {
+const std::shared_ptr<WinHttpTransport>& DefaultWinHttpTransport() {
   static const auto transport = std::make_shared<WinHttpTransport>();
   return transport;
+}
+}  // namespace
+
+std::shared_ptr<RoundTripper> DefaultTransport() {
+  return DefaultWinHttpTransport();
+}
+
+void SetDefaultTimeout(std::int64_t seconds) {
+  DefaultWinHttpTransport()->SetTotalTimeout(TotalTimeoutOf(seconds));
 }
 
 }  // namespace sdk::http

@@ -103,4 +103,8 @@ std::string ReadPassword(int fd) {
   return support::win32::Narrow(line);
 }
 
+// Windows has no broken-pipe signal: a write to a pipe whose reader has gone
+// fails with an error, which the output state reports.
+void IgnoreBrokenPipe() {}
+
 }  // namespace sdk::terminal
