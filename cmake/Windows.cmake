@@ -110,8 +110,14 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
+# cpp-httplib (header-only, plain HTTP over Winsock) for the tests' local servers.
+set(QUARN_TEST_HEADERS ${CMAKE_BINARY_DIR}/test-headers)
+file(MAKE_DIRECTORY ${QUARN_TEST_HEADERS})
+file(CREATE_LINK /usr/include/httplib.h ${QUARN_TEST_HEADERS}/httplib.h SYMBOLIC)
+
 add_executable(quarn_tests ${QUARN_UNIT_TESTS} ${QUARN_TEST_SUPPORT})
 target_include_directories(quarn_tests PRIVATE ${CMAKE_SOURCE_DIR})
+target_include_directories(quarn_tests SYSTEM PRIVATE ${QUARN_TEST_HEADERS})
 target_compile_options(quarn_tests PRIVATE ${QUARN_WARNINGS})
 target_compile_definitions(quarn_tests PRIVATE QUARNLINE_BINARY="$<TARGET_FILE:quarnline>"
                                                QUARN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

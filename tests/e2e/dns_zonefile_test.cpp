@@ -152,7 +152,11 @@ TEST_F(DnsZoneFileE2E, ExportOverAnExistingFileAsksFirst) {
   EXPECT_TRUE(yes.out.starts_with(question)) << yes.out;
   EXPECT_TRUE(yes.out.ends_with("Exporting DNS Records for domain 'z1' ...\nOK\n")) << yes.out;
   EXPECT_EQ(home_.ReadFile(InDir("out.zone")), kZoneFile);
-  EXPECT_EQ(home_.Mode(InDir("out.zone")), 0640) << "the replaced file's permission (access list) is kept";
+  // Wine shows a copied access list with permission bits of its own; the
+  // Windows unit tests check that the list is kept.
+  if (!RunsWindowsProgram()) {
+    EXPECT_EQ(home_.Mode(InDir("out.zone")), 0640);
+  }
   EXPECT_EQ(DirEntries(), std::vector<std::string>{"out.zone"});
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
+#include <string>
 
 #include "tests/support/fake_service.hpp"
 #include "tests/support/fake_service_route.hpp"
@@ -19,6 +20,17 @@ constexpr size_t kWorkerThreads = 64;
 bool IsServerPseudoHeader(const std::string& name) {
   static const char* const kNames[] = {"REMOTE_ADDR", "REMOTE_PORT", "LOCAL_ADDR", "LOCAL_PORT"};
   return std::any_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return name == n; });
+}
+
+// A quoted parameter's value as a server reads it: the library leaves the
+// quoted pairs ("\\" for a backslash, as a Windows path is sent) escaped.
+std::string Unquoted(const std::string& quoted) {
+  std::string value;
+  for (std::size_t i = 0; i < quoted.size(); ++i) {
+    if (quoted[i] == '\\' && i + 1 < quoted.size()) ++i;
+    value += quoted[i];
+  }
+  return value;
 }
 
 }  // namespace
@@ -61,7 +73,7 @@ FakeService::FakeService() : server_(std::make_unique<Server>()) {
         if (req.is_multipart_form_data()) {
           reader(
               [&](const httplib::MultipartFormData& part) {
-                r.parts.push_back({part.name, part.filename, part.content_type, ""});
+                r.parts.push_back({part.name, Unquoted(part.filename), part.content_type, ""});
                 return true;
               },
               [&](const char* data, size_t size) {
