@@ -35,6 +35,8 @@ function(quarn_embed_catalogs)
     endif()
   endforeach()
   set(out "${CMAKE_BINARY_DIR}/generated/${ARG_OUTPUT}")
+  # Make-based generators do not create an output's directory the way Ninja does.
+  file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/generated")
   add_custom_command(
     OUTPUT "${out}"
     COMMAND embed_catalogs "${out}" "${ARG_NAMESPACE}" ${args}

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <sstream>
+#include <cstdint>
+#include <cstring>
 
 namespace support::json {
 namespace {
@@ -34,6 +35,25 @@ std::size_t SequenceLength(std::string_view s, std::size_t i) {
   }
   if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
   return len;
+}
+
+bool IsValidUTF8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    // Eight ASCII bytes at a time: most answers are ASCII throughout.
+    if (i + 8 <= s.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, s.data() + i, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    std::size_t len = SequenceLength(s, i);
+    if (len == 0) return false;
+    i += len;
+  }
+  return true;
 }
 
 struct Position {
@@ -125,16 +145,20 @@ std::string Problem(std::string message) {
   return message;
 }
 
-template <class Json>
-Json Read(std::string_view raw, bool firstOnly) {
-  std::string text = ValidUTF8(raw);
+// Feeds `raw` to `sax`: the text with invalid UTF-8 replaced, its depth
+// checked first, read from memory (a stream adapter costs a virtual call a byte).
+template <class Sax>
+void Feed(std::string_view raw, bool firstOnly, Sax& sax) {
+  std::string fixed;
+  std::string_view text = raw;
+  if (!IsValidUTF8(raw)) {
+    fixed = ValidUTF8(raw);
+    text = fixed;
+  }
   CheckDepth(text, firstOnly);
   try {
-    if (!firstOnly) return Json::parse(text);
-    std::istringstream in(text);
-    Json value;
-    in >> value;
-    return value;
+    nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &sax,
+                              nlohmann::json::input_format_t::json, !firstOnly);
   } catch (const nlohmann::json::parse_error& e) {
     Fail(text, e.byte == 0 ? 0 : e.byte - 1, Problem(e.what()));
   } catch (const nlohmann::json::out_of_range&) {
@@ -143,7 +167,42 @@ Json Read(std::string_view raw, bool firstOnly) {
   }
 }
 
+template <class Json>
+Json Read(std::string_view raw, bool firstOnly) {
+  Json value;
+  nlohmann::detail::json_sax_dom_parser<Json> builder(value, true);
+  Feed(raw, firstOnly, builder);
+  return value;
+}
+
+// Passes the events on; the reader's errors come as parse_error events and
+// are thrown, to be reported like those of Parse.
+struct Forward {
+  nlohmann::json_sax<Value>& to;
+  bool null() { return to.null(); }
+  bool boolean(bool b) { return to.boolean(b); }
+  bool number_integer(Value::number_integer_t n) { return to.number_integer(n); }
+  bool number_unsigned(Value::number_unsigned_t n) { return to.number_unsigned(n); }
+  bool number_float(Value::number_float_t n, const std::string& s) { return to.number_float(n, s); }
+  bool string(std::string& s) { return to.string(s); }
+  bool binary(Value::binary_t& b) { return to.binary(b); }
+  bool start_object(std::size_t n) { return to.start_object(n); }
+  bool key(std::string& k) { return to.key(k); }
+  bool end_object() { return to.end_object(); }
+  bool start_array(std::size_t n) { return to.start_array(n); }
+  bool end_array() { return to.end_array(); }
+  template <class Error>
+  bool parse_error(std::size_t, const std::string&, const Error& e) {
+    throw e;
+  }
+};
+
 }  // namespace
+
+void Read(std::string_view text, bool firstOnly, nlohmann::json_sax<Value>& events) {
+  Forward forward{events};
+  Feed(text, firstOnly, forward);
+}
 
 std::string ValidUTF8(std::string_view text) {
   std::string out;

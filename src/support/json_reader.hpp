@@ -34,6 +34,11 @@ nlohmann::json ParseSorted(std::string_view text);
 Value ParseFirst(std::string_view text);
 nlohmann::json ParseFirstSorted(std::string_view text);
 
+/// The events of the JSON value of `text` (with `firstOnly`, of the first
+/// value; whatever follows it is ignored) sent to `events` as it is read, with
+/// the limits and errors of Parse: throws SyntaxError. Nothing is built here.
+void Read(std::string_view text, bool firstOnly, nlohmann::json_sax<Value>& events);
+
 /// Whether `text` is one JSON value that Parse accepts.
 bool Valid(std::string_view text);
 

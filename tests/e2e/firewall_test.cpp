@@ -296,6 +296,23 @@ TEST_F(FirewallE2E, AServiceFailureFollowsTheProgressLineWithoutOk) {
   EXPECT_EQ(r.out.find("OK"), std::string::npos) << r.out;
 }
 
+TEST_F(FirewallE2E, AnAnswerThatSaysSuccessFalseIsAFailure) {
+  const nlohmann::ordered_json refused = {{"success", false},
+                                          {"errors", {{{"code", 10001}, {"message", "no such rule"}}}},
+                                          {"messages", nlohmann::ordered_json::array()},
+                                          {"result", nullptr}};
+  fake_.On("GET", Rules("ua_rules", "u1")).RespondJson(refused);
+
+  ProcessResult r = Run({"firewall", "u1", "-t", "ua-rules", "-d", "z1"});
+
+  EXPECT_EQ(r.exit_status, 1) << r;
+  EXPECT_EQ(r.out,
+            "Getting Firewall user agent blocking rule 'u1' for domain 'z1' ...\n"
+            "FAILED\n"
+            "Error response from server. Status code: 200; message: "
+            "[{\"code\":10001,\"message\":\"no such rule\"}]\n\n");
+}
+
 TEST_F(FirewallE2E, TypedHelpShowsTheVariantOfTheKind) {
   struct Case {
     std::vector<std::string> args;

@@ -425,3 +425,93 @@ TEST_F(GlbE2E, AServiceErrorFollowsTheProgressLineWithoutOk) {
 }
 
 }  // namespace
+
+namespace {
+
+// An empty list shows the header row only; its JSON keeps the service's
+// absent list (null) apart from an empty one ([]).
+TEST_F(GlbE2E, EmptyListsKeepNullApartFromEmpty) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string path;
+    std::string progress;
+    std::string header;
+  };
+  const Case cases[] = {
+      {{"glbs", "z1"},
+       Glbs(),
+       "Listing GLBs of domain 'z1' for service instance 'glb-e2e' ...\n",
+       "ID   Name   Available Pools   TTL   Proxied   Enabled   \n"},
+      {{"glb-pools"},
+       Pools(),
+       "Listing GLB pools for service instance 'glb-e2e' ...\n",
+       "ID   Name   Enabled   Minimum Origins   Monitor   Healthy Status   Notification Email   \n"},
+      {{"glb-monitors"},
+       Monitors(),
+       "Getting GLB monitors for service instance 'glb-e2e' ...\n",
+       "ID   Type   Port   Timeout   Retries   Interval   \n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    fake_.On("GET", c.path).Times(2).RespondJson(Answer(ordered_json::array()));
+    fake_.On("GET", c.path).RespondJson({{"success", true}, {"result", nullptr}});
+    auto json = c.args;
+    json.insert(json.end(), {"--output", "JSON"});
+
+    ProcessResult table = Run(c.args);
+    ProcessResult empty = Run(json);
+    ProcessResult absent = Run(json);
+
+    ASSERT_EQ(table.exit_status, 0) << table;
+    EXPECT_EQ(table.out, c.progress + "OK\n" + c.header);
+    EXPECT_EQ(empty.out, "[]\n") << empty;
+    EXPECT_EQ(absent.out, "null\n") << absent;
+  }
+}
+
+// A refused or misshapen answer fails the command after its progress line,
+// without "OK" and without a table.
+TEST_F(GlbE2E, FailedAnswersFailAfterTheProgressLine) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string method, path;
+    testsupport::Response answer;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"refused in a successful status",
+       {"glb-monitor-delete", "m/?%"},
+       "DELETE",
+       Monitors("m/?%"),
+       testsupport::Response::Text(R"({"success":false,"errors":[{"code":9,"message":"nope"}]})", 200,
+                                   "application/json"),
+       "Deleting GLB monitor 'm/?%' for service instance 'glb-e2e' ...\nFAILED\n"
+       "Error response from server. Status code: 200; message: [{\"code\":9,\"message\":\"nope\"}]\n\n"},
+      {"one record where a list belongs",
+       {"glbs", "z/?%"},
+       "GET",
+       Glbs("z/?%"),
+       testsupport::Response::Json(Answer({{"id", "lb1"}})),
+       "Listing GLBs of domain 'z/?%' for service instance 'glb-e2e' ...\nFAILED\n"
+       "json: cannot unmarshal object into field response.result of type array\n\n"},
+      {"a list where one record belongs",
+       {"glb-pool", "p%1"},
+       "GET",
+       Pools("p%1"),
+       testsupport::Response::Json(Answer(ordered_json::array())),
+       "Getting GLB pool 'p%1' for service instance 'glb-e2e' ...\nFAILED\n"
+       "json: cannot unmarshal array into field response.result of type LoadBalancerPool\n\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake_.On(c.method, c.path).Respond(c.answer);
+
+    ProcessResult r = Run(c.args);
+
+    EXPECT_EQ(r.exit_status, 1) << r;
+    EXPECT_EQ(r.out, c.out);
+  }
+}
+
+}  // namespace

@@ -36,6 +36,12 @@ std::string QueryValue(const utils::Value& v) {
   return "";
 }
 
+// The rule answer has no envelope members of its own, so the refusal an
+// envelope carries (success false with errors) is read from the body.
+void CheckRuleAnswer(const sdk::http::Response& response) {
+  CheckEnvelopeBody(response.Body, response.StatusCode);
+}
+
 }  // namespace
 
 std::string QuarnClient::getFirewallsURL(std::string_view feature, std::string_view crn,
@@ -57,7 +63,9 @@ std::string QuarnClient::getFirewallsURL(std::string_view feature, std::string_v
 models::FirewallResponse QuarnClient::FirewallCreate(std::string_view feature, std::string_view crn,
                                                      std::string_view domainID, std::string body) {
   models::FirewallResponse answer;
-  post(getFirewallsURL(feature, crn, domainID), std::move(body), answer);
+  auto request =
+      sdk::rest::PostRequest(getURL(getFirewallsURL(feature, crn, domainID))).Body(std::move(body));
+  CheckRuleAnswer(do_(request, answer));
   Type(answer, feature);
   return answer;
 }
@@ -77,7 +85,8 @@ models::FirewallListResponse QuarnClient::FirewallsList(std::string_view feature
 
 void QuarnClient::FirewallShow(std::string_view feature, std::string_view crn, std::string_view domainID,
                                std::string_view fwID, models::FirewallResponse& respV) {
-  get(getFirewallsURL(feature, crn, domainID, fwID), respV);
+  auto request = sdk::rest::GetRequest(getURL(getFirewallsURL(feature, crn, domainID, fwID)));
+  CheckRuleAnswer(do_(request, respV));
   Type(respV, feature);
 }
 
@@ -85,11 +94,10 @@ void QuarnClient::FirewallUpdate(std::string_view feature, std::string_view crn,
                                  std::string_view fwID, std::string body, models::FirewallResponse& respV) {
   std::string path = getFirewallsURL(feature, crn, domainID, fwID);
   // Access rules take a partial change; the other kinds are replaced whole.
-  if (feature == constant::FW_ACCESS_RULES) {
-    patch(path, std::move(body), respV);
-  } else {
-    put(path, std::move(body), respV);
-  }
+  auto request = feature == constant::FW_ACCESS_RULES ? sdk::rest::PatchRequest(getURL(path))
+                                                      : sdk::rest::PutRequest(getURL(path));
+  request.Body(std::move(body));
+  CheckRuleAnswer(do_(request, respV));
   Type(respV, feature);
 }
 

@@ -103,6 +103,41 @@ TEST_F(FirewallClientTest, RuleOperationsUseTheirMethodAndTypeTheResult) {
   }
 }
 
+TEST_F(FirewallClientTest, ARuleAnswerThatSaysSuccessFalseIsAFailure) {
+  const nlohmann::ordered_json refused = {{"success", false},
+                                          {"errors", {{{"code", 10001}, {"message", "rule not found"}}}},
+                                          {"messages", nlohmann::ordered_json::array()},
+                                          {"result", nullptr}};
+  fake.On("POST", kZone + "/firewall/ua_rules").RespondJson(refused);
+  fake.On("GET", kZone + "/firewall/ua_rules/r1").RespondJson(refused);
+  fake.On("PUT", kZone + "/firewall/lockdowns/r1").RespondJson(refused);
+  fake.On("PATCH", kInstance + "/firewall/access_rules/rules/r1").RespondJson(refused);
+  const std::function<void()> calls[] = {
+      [&] { Client().FirewallCreate("ua-rules", kCRN, "z1", "{}"); },
+      [&] {
+        models::FirewallResponse r;
+        Client().FirewallShow("ua-rules", kCRN, "z1", "r1", r);
+      },
+      [&] {
+        models::FirewallResponse r;
+        Client().FirewallUpdate("lockdowns", kCRN, "z1", "r1", "{}", r);
+      },
+      [&] {
+        models::FirewallResponse r;
+        Client().FirewallUpdate("access-rules", kCRN, "", "r1", "{}", r);
+      },
+  };
+  for (const auto& call : calls) {
+    try {
+      call();
+      ADD_FAILURE() << "no error";
+    } catch (const sdk::rest::ErrorResponse& e) {
+      EXPECT_EQ(e.StatusCode, 200);
+      EXPECT_EQ(e.Message, R"([{"code":10001,"message":"rule not found"}])");
+    }
+  }
+}
+
 TEST_F(FirewallClientTest, DeleteReadsNoAnswerAndReportsAFailedOne) {
   fake.On("DELETE", kInstance + "/firewall/access_rules/rules/r1").Respond(200, "");
   fake.On("DELETE", kZone + "/firewall/lockdowns/r2").Respond(404, R"({"success":false})");

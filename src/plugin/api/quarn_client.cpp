@@ -32,15 +32,8 @@ void FailEnvelope(const utils::Value& errors, int statusCode) {
   throw sdk::rest::ErrorResponse(statusCode, support::json::Compact(errors));
 }
 
-void CheckEnvelopeBody(const std::string& body, int statusCode) {
-  auto start = body.find_first_not_of(" \t\r\n");
-  if (start == std::string::npos || body[start] != '{') return;
-  utils::Value envelope;
-  try {
-    envelope = support::json::ParseFirst(body);
-  } catch (const support::json::SyntaxError&) {
-    return;  // not an envelope
-  }
+void CheckEnvelope(const utils::Value& envelope, int statusCode) {
+  if (!envelope.is_object()) return;
   // Keys match ignoring letter case, as in decoding.
   const utils::Value* success = nullptr;
   const utils::Value* errors = nullptr;
@@ -51,6 +44,18 @@ void CheckEnvelopeBody(const std::string& body, int statusCode) {
   if (success && success->is_boolean() && !success->get<bool>() && errors && errors->is_array() &&
       !errors->empty())
     FailEnvelope(*errors, statusCode);
+}
+
+void CheckEnvelopeBody(const std::string& body, int statusCode) {
+  auto start = body.find_first_not_of(" \t\r\n");
+  if (start == std::string::npos || body[start] != '{') return;
+  utils::Value envelope;
+  try {
+    envelope = support::json::ParseFirst(body);
+  } catch (const support::json::SyntaxError&) {
+    return;  // not an envelope
+  }
+  CheckEnvelope(envelope, statusCode);
 }
 
 sdk::http::Response QuarnClient::do_(sdk::rest::Request& request) {

@@ -52,6 +52,8 @@ namespace quarn::api {
 /// Fails (as FailEnvelope) when `body` is a JSON object whose "success" is
 /// false and whose "errors" is a non-empty list; any other body passes.
 void CheckEnvelopeBody(const std::string& body, int statusCode);
+/// The same check of an answer already read (in document order).
+void CheckEnvelope(const utils::Value& envelope, int statusCode);
 
 /// The service client: its endpoints, the REST client with the two
 /// authorization headers as default headers, and the one token refresh on an
@@ -90,8 +92,10 @@ class QuarnClient {
                   }) {
       if (!result.Success && result.Errors && !result.Errors->empty())
         FailEnvelope(models::ToJSON(result.Errors), response.StatusCode);
-    } else if constexpr (std::is_same_v<T, utils::Value> || std::is_same_v<T, nlohmann::json>) {
-      CheckEnvelopeBody(response.Body, response.StatusCode);
+    } else if constexpr (std::is_same_v<T, utils::Value>) {
+      CheckEnvelope(result, response.StatusCode);  // the answer is not read twice
+    } else if constexpr (std::is_same_v<T, nlohmann::json>) {
+      CheckEnvelopeBody(response.Body, response.StatusCode);  // its errors in the order sent
     }
     return response;
   }

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "plugin/errors/errors.hpp"
 #include "plugin/i18n/i18n.hpp"
@@ -15,7 +17,11 @@ namespace quarn::context {
 
 std::string EncodeCache(const Cache& cache) {
   utils::Value file = utils::Value::object();
-  for (const auto& [key, instance] : cache) file[key] = models::ToJSON(instance);
+  // The context instance first: most runs read the file only that far.
+  if (auto it = cache.find(CONTEXT_INSTANCE_KEY); it != cache.end())
+    file[it->first] = models::ToJSON(it->second);
+  for (const auto& [key, instance] : cache)
+    if (key != CONTEXT_INSTANCE_KEY) file[key] = models::ToJSON(instance);
   return support::json::Indent(file, 2);
 }
 
@@ -28,6 +34,93 @@ Cache DecodeCache(std::string_view bytes) {
     cache.emplace(key, models::FromJSON<models::Instance>(record));
   }
   return cache;
+}
+
+namespace {
+
+[[noreturn]] void Damaged() {
+  throw std::runtime_error("the cache file is damaged");
+}
+
+// Walks the top level of a cache file, record by record, without reading
+// what the records hold: only strings and brackets are told apart.
+class CacheScanner {
+ public:
+  explicit CacheScanner(std::string_view text) : text_(text) {}
+
+  void Blank() {
+    while (pos_ < text_.size() &&
+           (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' || text_[pos_] == '\r'))
+      ++pos_;
+  }
+  char Peek() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
+  void Expect(char c) {
+    if (Peek() != c) Damaged();
+    ++pos_;
+  }
+  // A string's text between its quotes, escapes as written.
+  std::string_view String() {
+    Expect('"');
+    std::size_t start = pos_;
+    SkipStringRest();
+    return text_.substr(start, pos_ - 1 - start);
+  }
+  // A whole object, its nesting counted.
+  std::string_view Object() {
+    std::size_t start = pos_;
+    Expect('{');
+    int depth = 1;
+    while (depth > 0) {
+      if (pos_ >= text_.size()) Damaged();
+      char c = text_[pos_++];
+      if (c == '"')
+        SkipStringRest();
+      else if (c == '{' || c == '[')
+        ++depth;
+      else if (c == '}' || c == ']')
+        --depth;
+    }
+    return text_.substr(start, pos_ - start);
+  }
+
+ private:
+  void SkipStringRest() {
+    for (;;) {
+      if (pos_ >= text_.size()) Damaged();
+      char c = text_[pos_++];
+      if (c == '"') return;
+      if (c == '\\') ++pos_;
+    }
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+std::optional<models::Instance> FindCached(std::string_view bytes, std::string_view key) {
+  CacheScanner scan(bytes);
+  scan.Blank();
+  scan.Expect('{');
+  scan.Blank();
+  if (scan.Peek() == '}') return std::nullopt;
+  for (;;) {
+    std::string_view raw = scan.String();
+    scan.Blank();
+    scan.Expect(':');
+    scan.Blank();
+    if (scan.Peek() != '{') Damaged();
+    std::string_view record = scan.Object();
+    bool match = raw.find('\\') == std::string_view::npos
+                     ? raw == key
+                     : support::json::Parse("\"" + std::string(raw) + "\"").get<std::string>() == key;
+    if (match) return models::Decode<models::Instance>(record);
+    scan.Blank();
+    if (scan.Peek() == '}') return std::nullopt;
+    scan.Expect(',');
+    scan.Blank();
+  }
 }
 
 QuarnContext::QuarnContext(sdk::plugin::PluginContext& pc, std::vector<std::string> args, std::string dir,
@@ -50,15 +143,42 @@ void QuarnContext::Load() {
   // is replaced by the next save. Anything but a regular file (a FIFO would
   // block the read) counts as no cache at all.
   if (!sdk::file_helpers::IsRegularFile(path)) return;
+  cache.clear();
   try {
-    cache = DecodeCache(sdk::file_helpers::ReadFile(path));
+    unread = sdk::file_helpers::ReadFile(path);
+  } catch (const std::exception&) {
+    unread.reset();
+  }
+  if (auto instance = cached(CONTEXT_INSTANCE_KEY)) contextInstance = std::move(instance);
+}
+
+std::optional<models::Instance> QuarnContext::cached(std::string_view key) {
+  if (!unread) {
+    auto it = cache.find(key);
+    if (it == cache.end()) return std::nullopt;
+    return it->second;
+  }
+  try {
+    return FindCached(*unread, key);
+  } catch (const std::exception&) {
+    unread.reset();
+    cache.clear();
+    return std::nullopt;
+  }
+}
+
+void QuarnContext::readAll() {
+  if (!unread) return;
+  try {
+    cache = DecodeCache(*unread);
   } catch (const std::exception&) {
     cache.clear();
   }
-  if (auto it = cache.find(CONTEXT_INSTANCE_KEY); it != cache.end()) contextInstance = it->second;
+  unread.reset();
 }
 
 void QuarnContext::Save() {
+  readAll();
   saveError.clear();
   try {
     sdk::file_helpers::WriteFileAtomic(CachePath(), EncodeCache(cache), 0600);
@@ -69,6 +189,7 @@ void QuarnContext::Save() {
 }
 
 void QuarnContext::Refresh(const models::Instances& instances) {
+  unread.reset();
   cache.clear();
   for (const auto& instance : instances) cache.emplace(instance.Name, instance);
   if (contextInstance && cache.contains(contextInstance->Name) &&
@@ -84,6 +205,7 @@ void QuarnContext::Fetch() {
 }
 
 void QuarnContext::SetContextInstance(const std::string& name) {
+  readAll();
   for (bool refreshed = false;; refreshed = true) {
     auto it = name == CONTEXT_INSTANCE_KEY ? cache.end() : cache.find(name);
     if (it != cache.end()) {
@@ -100,6 +222,7 @@ void QuarnContext::SetContextInstance(const std::string& name) {
 }
 
 void QuarnContext::UnSetContextInstance() {
+  readAll();
   cache.erase(std::string(CONTEXT_INSTANCE_KEY));
   Save();
   contextInstance.reset();
@@ -116,8 +239,8 @@ models::Instance QuarnContext::GetContextInstance(sdk::plugin::PluginContext& pc
 models::Instance QuarnContext::GetInstanceByName(const std::string& name) {
   if (contextInstance && contextInstance->Name == name) return *contextInstance;
   for (bool refreshed = false;; refreshed = true) {
-    auto it = name == CONTEXT_INSTANCE_KEY ? cache.end() : cache.find(name);
-    if (it != cache.end()) return it->second;
+    if (name != CONTEXT_INSTANCE_KEY)
+      if (auto instance = cached(name)) return *instance;
     if (refreshed)
       throw std::runtime_error(i18n::T("Instance {{.Instance}} does not exist.",
                                        {{"Instance", sdk::terminal::EntityNameColor(name)}}));

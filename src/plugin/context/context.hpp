@@ -31,6 +31,12 @@ std::string EncodeCache(const Cache& cache);
 /// well-formed cache file (nothing of a damaged file is kept).
 Cache DecodeCache(std::string_view bytes);
 
+/// The record a cache file holds under `key`, read without reading the other
+/// records (the file is read only as far as that record); nullopt when it
+/// holds none. Throws when the file is damaged up to that record, or the
+/// record itself is.
+std::optional<models::Instance> FindCached(std::string_view bytes, std::string_view key);
+
 /// What commands use of the instance context.
 class Context {
  public:
@@ -91,9 +97,18 @@ class QuarnContext : public Context {
  private:
   // Refreshes the store from the service's list of instances.
   void Fetch();
+  // The cached record of that key: from the store once the file is read
+  // whole, else from the file's text alone. A damaged file empties the store.
+  std::optional<models::Instance> cached(std::string_view key);
+  // Reads the rest of the file into the store, before the store is changed
+  // or written.
+  void readAll();
 
   std::string dir;
   Cache cache;
+  // The cache file's text while the store holds none of it: a run that only
+  // looks an instance up reads just that record, not thousands.
+  std::optional<std::string> unread;
   std::optional<models::Instance> contextInstance;
   std::string saveError;
 };

@@ -53,6 +53,27 @@ TEST(CacheFile, DamagedFilesAreRefusedWhole) {
   }
 }
 
+TEST(CacheFile, FindsOneRecordWithoutReadingTheOthers) {
+  const std::string file = EncodeCache({{"a", Make({"a"})}, {"b\"q", Make({"b\"q"})}, {"c", Make({"c"})}});
+  EXPECT_EQ(FindCached(file, "c")->Name, "c");
+  EXPECT_EQ(FindCached(file, "b\"q")->Name, "b\"q") << "an escaped key";
+  EXPECT_FALSE(FindCached(file, "d"));
+  EXPECT_FALSE(FindCached("{}", "a"));
+  EXPECT_EQ(FindCached(R"({"x": {"name": "}\"{"}, "a": {"name": "a"}})", "a")->Name, "a");
+
+  // What follows the record is not read: a damaged record or a cut-off end
+  // after it does not count, one before it does.
+  const std::string a = EncodeCache({{"a", Make({"a"})}});
+  const std::string tail = a.substr(0, a.rfind('}'));
+  EXPECT_EQ(FindCached(tail + ", \"z\": {\"name\": 7}}", "a")->Name, "a");
+  EXPECT_EQ(FindCached(tail + ", \"z\": {\"na", "a")->Name, "a");
+  for (const std::string& bytes :
+       {std::string(""), std::string("[]"), std::string("{\"x\": 3, \"a\": {}}"),
+        std::string("{\"a\": {\"name\": 1}}"), std::string("{\"a\": {\"name\": \"a\"")}) {
+    EXPECT_ANY_THROW(FindCached(bytes, "a")) << bytes;
+  }
+}
+
 class QuarnContextTest : public api::testing::ClientFixture {
  protected:
   // The context of a run over the temporary home, with a client of its own.
@@ -91,12 +112,18 @@ TEST_F(QuarnContextTest, FirstRunHasNoContextInstanceAndWritesNothing) {
 }
 
 TEST_F(QuarnContextTest, DamagedCacheFileStartsEmpty) {
-  // A good context record beside a bad one: nothing of the file is used.
+  home.WriteCache("{\"" + std::string(CONTEXT_INSTANCE_KEY) + "\": {\"name\": 7}}");
+  EXPECT_ANY_THROW(MakeContext()->GetContextInstance(*context));
+
+  // A run reads only the record it needs: a damaged one beside it counts once
+  // the whole file is read, for a change, and then nothing of it is kept.
   auto file = utils::Value::parse(EncodeCache({{std::string(CONTEXT_INSTANCE_KEY), Make({"a"})}}));
   file["b"] = {{"name", 7}};
   home.WriteCache(file.dump());
   auto ctx = MakeContext();
-  EXPECT_ANY_THROW(ctx->GetContextInstance(*context));
+  EXPECT_EQ(ctx->GetContextInstance(*context).Name, "a");
+  ctx->UnSetContextInstance();
+  EXPECT_TRUE(SavedCache().empty());
 }
 
 TEST_F(QuarnContextTest, SettingAnUncachedInstanceFetchesOnceAndSavesEverything) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -383,6 +384,135 @@ TEST(CatalogConsistency, FragmentsAgreeAndEachLocaleHasACatalog) {
     }
   }
 }
+
+// Each non-English locale against en_US, fragment by fragment, from the source
+// files: the same ids, the same template fields, no empty text, and no text
+// left in English unless the locale's unchanged.txt says it stays so.
+class LocaleCatalog : public ::testing::TestWithParam<std::string> {
+ protected:
+  using Fragment = std::map<std::string, std::string>;  // id -> translation
+
+  static fs::path Root() { return fs::path(QUARN_SOURCE_DIR) / "src" / "plugin" / "i18n" / "resources"; }
+
+  static std::set<std::string> FragmentNames(const std::string& locale) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Root() / locale))
+      if (entry.path().extension() == ".json") names.insert(entry.path().filename().string());
+    return names;
+  }
+
+  // Reads a fragment; what is malformed in it is added to `problems`.
+  static Fragment ReadFragment(const fs::path& path, const std::string& where,
+                               std::vector<std::string>& problems) {
+    Fragment fragment;
+    auto doc = nlohmann::json::parse(ReadFile(path), nullptr, false);
+    if (!doc.is_array()) {
+      problems.push_back(where + ": not a JSON array");
+      return fragment;
+    }
+    for (const auto& e : doc) {
+      if (!e.is_object() || e.size() != 2 || !e.contains("id") || !e.contains("translation") ||
+          !e["id"].is_string() || !e["translation"].is_string()) {
+        problems.push_back(where + ": an entry that is not {\"id\", \"translation\"}: " + e.dump());
+        continue;
+      }
+      auto id = e["id"].get<std::string>();
+      if (!fragment.emplace(id, e["translation"].get<std::string>()).second)
+        problems.push_back(where + ": duplicate id " + nlohmann::json(id).dump());
+    }
+    return fragment;
+  }
+
+  // Every template field of a text, repeats included, sorted.
+  static std::vector<std::string> Fields(const std::string& text) {
+    static const std::regex field(R"(\{\{[^}]*\}\})");
+    std::vector<std::string> out;
+    for (std::sregex_iterator it(text.begin(), text.end(), field), end; it != end; ++it)
+      out.push_back(it->str());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  // The texts the locale keeps in English on purpose: one JSON string a line.
+  static std::set<std::string> Unchanged(const std::string& locale, std::vector<std::string>& problems) {
+    std::set<std::string> texts;
+    std::ifstream in(Root() / locale / "unchanged.txt");
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+      if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+      auto text = nlohmann::json::parse(line, nullptr, false);
+      if (text.is_string())
+        texts.insert(text.get<std::string>());
+      else
+        problems.push_back(locale + "/unchanged.txt:" + std::to_string(n) + ": not a JSON string: " + line);
+    }
+    return texts;
+  }
+
+  // The ids special_entries.json maps to themselves in every locale.
+  static std::set<std::string> SelfMapped() {
+    std::vector<std::string> ignored;
+    std::set<std::string> ids;
+    for (const auto& [id, translation] : ReadFragment(Root() / "en_US" / "special_entries.json", "", ignored))
+      if (id == translation) ids.insert(id);
+    return ids;
+  }
+};
+
+TEST_P(LocaleCatalog, MatchesEnglishFragmentByFragment) {
+  const std::string& locale = GetParam();
+  std::vector<std::string> problems;
+  const auto unchanged = Unchanged(locale, problems);
+  const auto selfMapped = SelfMapped();
+  auto hasLetter = [](const std::string& s) {
+    return std::any_of(s.begin(), s.end(), [](unsigned char c) { return std::isalpha(c); });
+  };
+  auto quoted = [](const std::string& s) { return nlohmann::json(s).dump(); };
+
+  const auto englishNames = FragmentNames("en_US");
+  const auto names = FragmentNames(locale);
+  for (const auto& name : names)
+    if (!englishNames.count(name)) problems.push_back(locale + "/" + name + ": no such fragment in en_US");
+  for (const auto& name : englishNames) {
+    const std::string where = locale + "/" + name;
+    if (!names.count(name)) {
+      problems.push_back(where + ": missing");
+      continue;
+    }
+    std::vector<std::string> ignored;
+    const auto english = ReadFragment(Root() / "en_US" / name, "", ignored);
+    const auto translated = ReadFragment(Root() / locale / name, where, problems);
+    for (const auto& [id, text] : english)
+      if (!translated.count(id)) problems.push_back(where + ": missing id " + quoted(id));
+    for (const auto& [id, text] : translated) {
+      auto en = english.find(id);
+      if (en == english.end()) {
+        problems.push_back(where + ": id not in en_US " + quoted(id));
+        continue;
+      }
+      if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+        problems.push_back(where + ": empty translation for " + quoted(id));
+      if (Fields(text) != Fields(id))
+        problems.push_back(where + ": template fields differ from the id's for " + quoted(id) + ": " +
+                           quoted(text));
+      if (text == en->second && hasLetter(id) && !unchanged.count(id) && !selfMapped.count(id))
+        problems.push_back(where + ": untranslated " + quoted(id));
+    }
+  }
+  std::string report;
+  for (const auto& p : problems) report += p + "\n";
+  EXPECT_TRUE(problems.empty()) << problems.size() << " problem(s):\n" << report;
+}
+
+std::vector<std::string> NonEnglishLocales() {
+  std::vector<std::string> locales;
+  for (auto locale : SUPPORTED_LOCALES)
+    if (locale != "en_US") locales.emplace_back(locale);
+  return locales;
+}
+
+INSTANTIATE_TEST_SUITE_P(Translations, LocaleCatalog, ::testing::ValuesIn(NonEnglishLocales()),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace quarn::i18n

@@ -129,10 +129,14 @@ TEST(PluginCatalogs, TranslateFillsFieldsPerLocale) {
   const std::string del = "Deleting certificate '{{.CertID}}' for DNS domain '{{.DomainID}}' ...";
   support::TemplateValues ids{{"CertID", "c1"}, {"DomainID", "d1"}};
   EXPECT_EQ(en(del, ids), "Deleting certificate 'c1' in DNS domain 'd1' ...");
-  EXPECT_EQ(de(del, ids), "Deleting certificate 'c1' for DNS domain 'd1' ...");
-  EXPECT_EQ(en("Listing WAF rules of package '{{.PackageID}}' ...", {{"PackageID", "p9"}}),
-            "Listing WAF rules of package 'p9' ...");
-  EXPECT_EQ(de("'{{.Input}}' is required.", {{"Input", "--name"}}), "'--name' is required.");
+  // German moves the fields within the sentence.
+  EXPECT_EQ(de(del, ids), "Zertifikat 'c1' in DNS-Domäne 'd1' wird gelöscht ...");
+  EXPECT_EQ(de("'{{.Input}}' is required.", {{"Input", "--name"}}), "'--name' ist erforderlich.");
+  // The self-mapped ids stay English in every catalog.
+  for (const auto& t : {en, de}) {
+    EXPECT_EQ(t("Listing WAF rules of package '{{.PackageID}}' ...", {{"PackageID", "p9"}}),
+              "Listing WAF rules of package 'p9' ...");
+  }
   EXPECT_EQ(en("Not a catalog id {{.X}}", {{"X", "1"}}), "Not a catalog id {{.X}}");
 }
 
@@ -141,7 +145,7 @@ TEST(PluginCatalogs, CurrentFunctionIsEnglishUntilSet) {
   ScopedT german(initWithLocale("de_DE"));
   EXPECT_EQ(T("Deleting certificate '{{.CertID}}' for DNS domain '{{.DomainID}}' ...",
               {{"CertID", "c"}, {"DomainID", "d"}}),
-            "Deleting certificate 'c' for DNS domain 'd' ...");
+            "Zertifikat 'c' in DNS-Domäne 'd' wird gelöscht ...");
 }
 
 TEST(PluginCatalogs, AssetNamesAndErrors) {

@@ -89,5 +89,171 @@ Value Parse(std::string_view text) {
   }
 }
 
+namespace stream {
+
+Decoder::~Decoder() {
+  Drop();
+}
+
+void Decoder::Drop() {
+  for (const auto& f : frames_)
+    if (f.list) f.ops->discard(f.list);
+  frames_.clear();
+  open_.clear();
+  collectSlot_ = {};
+}
+
+void Decoder::Fail(const DecodeError& e) {
+  if (error_) return;
+  // Seen from each record the failing value sits in, innermost first, as
+  // ReadRecord names the member that held it.
+  DecodeError seen = e;
+  for (auto it = frames_.rbegin(); it != frames_.rend(); ++it)
+    if (!it->list && it->member.ops) seen = seen.In(it->ops->name, it->member.key);
+  error_ = std::move(seen);
+  Drop();
+}
+
+void Decoder::Finish() {
+  if (error_) throw *error_;
+}
+
+Slot Decoder::Next() {
+  if (frames_.empty()) {
+    if (rootTaken_) return {};
+    rootTaken_ = true;
+    return root_;
+  }
+  Frame& f = frames_.back();
+  if (f.list) return f.ops->element(f.list);
+  return f.member;
+}
+
+void Decoder::PushRecord(const Ops& ops, void* target) {
+  frames_.push_back(Frame{&ops, target, nullptr, {}});
+}
+
+void Decoder::PushList(const Ops& ops, void* target, void* list) {
+  frames_.push_back(Frame{&ops, target, list, {}});
+}
+
+void Decoder::Collect(const Ops& ops, void* target, bool object) {
+  collectSlot_ = Slot{&ops, target, {}};
+  collected_ = object ? Value::object() : Value::array();
+  open_.assign(1, &collected_);
+}
+
+bool Decoder::Take(Value&& v) {
+  if (error_ || skip_ > 0) return true;
+  if (!open_.empty()) {
+    Value& parent = *open_.back();
+    if (parent.is_array())
+      parent.push_back(std::move(v));
+    else
+      parent[collectKey_] = std::move(v);
+    return true;
+  }
+  Slot s = Next();
+  if (s.ops) s.ops->scalar(*this, s.target, std::move(v));
+  return true;
+}
+
+bool Decoder::Open(bool object) {
+  if (error_) return true;
+  if (skip_ > 0) {
+    ++skip_;
+    return true;
+  }
+  if (!open_.empty()) {
+    Value& parent = *open_.back();
+    Value child = object ? Value::object() : Value::array();
+    if (parent.is_array()) {
+      parent.push_back(std::move(child));
+      open_.push_back(&parent.back());
+    } else {
+      open_.push_back(&(parent[collectKey_] = std::move(child)));
+    }
+    return true;
+  }
+  Slot s = Next();
+  if (!s.ops) {
+    skip_ = 1;
+  } else if (object) {
+    s.ops->startObject(*this, s.target);
+  } else {
+    s.ops->startArray(*this, s.target);
+  }
+  return true;
+}
+
+bool Decoder::Close() {
+  if (error_) return true;
+  if (skip_ > 0) {
+    --skip_;
+    return true;
+  }
+  if (!open_.empty()) {
+    open_.pop_back();
+    if (open_.empty()) {
+      Slot s = std::exchange(collectSlot_, {});
+      s.ops->whole(*this, s.target, std::move(collected_));
+      collected_ = nullptr;
+    }
+    return true;
+  }
+  Frame f = frames_.back();
+  frames_.pop_back();
+  if (f.list) f.ops->finish(f.target, f.list);
+  return true;
+}
+
+bool Decoder::null() {
+  return Take(Value(nullptr));
+}
+bool Decoder::boolean(bool b) {
+  return Take(Value(b));
+}
+bool Decoder::number_integer(number_integer_t n) {
+  return Take(Value(n));
+}
+bool Decoder::number_unsigned(number_unsigned_t n) {
+  return Take(Value(n));
+}
+bool Decoder::number_float(number_float_t n, const string_t&) {
+  return Take(Value(n));
+}
+bool Decoder::string(string_t& s) {
+  return Take(Value(std::move(s)));
+}
+bool Decoder::binary(binary_t&) {
+  return true;  // JSON text has none
+}
+bool Decoder::start_object(std::size_t) {
+  return Open(true);
+}
+bool Decoder::key(string_t& k) {
+  if (error_ || skip_ > 0) return true;
+  if (!open_.empty()) {
+    collectKey_ = std::move(k);
+  } else {
+    Frame& f = frames_.back();
+    f.member = f.ops->member(f.target, k);
+  }
+  return true;
+}
+bool Decoder::end_object() {
+  return Close();
+}
+bool Decoder::start_array(std::size_t) {
+  return Open(false);
+}
+bool Decoder::end_array() {
+  return Close();
+}
+bool Decoder::parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+  return false;  // the reader throws its errors itself
+}
+
+}  // namespace stream
 }  // namespace json_fields
 }  // namespace quarn::models

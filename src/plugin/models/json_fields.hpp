@@ -325,11 +325,33 @@ void FromJSONLenient(const utils::Value& j, T& out) {
   json_fields::Read(j, out, rd);
 }
 
-/// A JSON text read into a new T; throws DecodeError for a syntax error or a
-/// value that does not fit.
+}  // namespace quarn::models
+
+#include "plugin/models/json_stream.hpp"
+
+namespace quarn::models {
+
+/// A JSON text read into a new T in one pass; throws DecodeError for a syntax
+/// error or a value that does not fit.
 template <class T>
 T Decode(std::string_view text) {
-  return FromJSON<T>(json_fields::Parse(text));
+  T out{};
+  try {
+    json_fields::stream::DecodeInto(text, false, out);
+  } catch (const support::json::SyntaxError& e) {
+    throw DecodeError::Text(e.what());
+  }
+  return out;
+}
+
+/// The first JSON value of an answer's body read into `result` in one pass,
+/// whatever follows it ignored (the REST client's reading of typed results).
+/// Throws support::json::SyntaxError when the body is not JSON, DecodeError
+/// when the value does not fit.
+template <class T>
+requires(json_fields::IsRecord<T> || json_fields::detail::IsList<T> ||
+         json_fields::detail::IsVector<T>::value) void DecodeAnswer(std::string_view body, T& result) {
+  json_fields::stream::DecodeInto(body, true, result);
 }
 
 /// The JSON form of a record or value (print it with support::json::Indent).

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "support/json_reader.hpp"
 #include "support/json_writer.hpp"
 
 namespace quarn::models {
@@ -180,6 +181,52 @@ TEST(JsonFieldsTest, AWrongKindIsAnErrorNamingTheFieldNeverACrash) {
       EXPECT_TRUE(std::string(e.what()).starts_with(c.error)) << e.what();
     }
   }
+}
+
+// Decode reads the text in one pass; FromJSON reads a tree. Both must give
+// the same record or the same error.
+TEST(JsonFieldsTest, OnePassReadingAgreesWithReadingATree) {
+  const char* texts[] = {
+      R"({"flag":true,"text":"t","whole":-7,"small":12,"real":2.5,"any":{"k":[1,{"z":null}]},"note":"n"})",
+      R"({"items":[{"name":"a","count":1},null,{"NAME":"b","extra":[{"deep":[1]}]}],"maybe":{"count":3}})",
+      R"({"names":["x",null,"y"],"counts":{"b":2,"a":1},"when":"2024-05-06T07:08:09Z","level":0})",
+      R"({"unknown":{"items":"not read"},"Text":"folded","any":[],"maybe":null,"names":null})",
+      R"({"items":[{"name":"a"},{"count":"9"}]})",
+      R"({"maybe":{"name":["x"]}})",
+      R"({"counts":{"a":"1"}})",
+      R"({"items":{}})",
+      R"(null)",
+      R"("text")",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    std::string tree, stream;
+    try {
+      tree = support::json::Compact(ToJSON(FromJSON<Sample>(utils::Value::parse(text))));
+    } catch (const DecodeError& e) {
+      tree = e.what();
+    }
+    try {
+      stream = support::json::Compact(ToJSON(Decode<Sample>(text)));
+    } catch (const DecodeError& e) {
+      stream = e.what();
+    }
+    EXPECT_EQ(stream, tree);
+  }
+}
+
+TEST(JsonFieldsTest, OnePassReadingReportsASyntaxErrorBeforeAMismatch) {
+  try {
+    Decode<Sample>(R"({"whole":"7","text":})");
+    ADD_FAILURE() << "decoded";
+  } catch (const DecodeError& e) {
+    EXPECT_STREQ(e.what(),
+                 "invalid JSON at line 1, column 21: unexpected '}'; expected '[', '{', or a literal");
+  }
+  // An answer's first value is read and what follows it ignored.
+  Sample s;
+  DecodeAnswer(R"({"text":"t"} trailing {)", s);
+  EXPECT_EQ(s.Text, "t");
 }
 
 TEST(JsonFieldsTest, LenientReadingSkipsMembersOfTheWrongKind) {

@@ -107,7 +107,9 @@ void TLSSettingsUpdate::Run(cli::Context& c) {
   TLSValues values;
   std::mutex mu;  // guards values.Values
   std::vector<api::SettingTask> changes;
-  for (const auto& [setting, text] : settings.Given())
+  for (const auto& entry : given) {
+    // Copies the task keeps: a structured binding cannot be captured everywhere.
+    const std::string setting = entry.first, text = entry.second;
     changes.push_back({setting, [&, setting, text] {
                          utils::Value value;
                          if (setting == "universal")
@@ -120,6 +122,7 @@ void TLSSettingsUpdate::Run(cli::Context& c) {
                          std::lock_guard lock(mu);
                          values.Values[setting] = std::move(value);
                        }});
+  }
   auto failures = api::ParallelizeSettings(changes);
   Show(values, failures,
        T("These TLS settings could not be changed: {{.Settings}}.",

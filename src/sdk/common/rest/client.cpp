@@ -32,9 +32,13 @@ ErrorResponse::ErrorResponse(int statusCode, std::string message)
 
 namespace detail {
 
+void RequireValue(const std::string& body) {
+  if (body.find_first_not_of(" \t\r\n") == std::string::npos) throw ErrEmptyResponseBody();
+}
+
 template <class Json>
 Json FirstJSONValue(const std::string& body) {
-  if (body.find_first_not_of(" \t\r\n") == std::string::npos) throw ErrEmptyResponseBody();
+  RequireValue(body);
   // Only the first value counts: trailing data is ignored.
   try {
     if constexpr (std::is_same_v<Json, nlohmann::json>)

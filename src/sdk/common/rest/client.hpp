@@ -6,10 +6,12 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "sdk/common/rest/request.hpp"
 #include "sdk/skyvar/http/message.hpp"
+#include "support/json_reader.hpp"
 
 namespace sdk::rest {
 
@@ -41,6 +43,8 @@ template <class Json>
 Json FirstJSONValue(const std::string& body);
 extern template nlohmann::json FirstJSONValue<nlohmann::json>(const std::string&);
 extern template nlohmann::ordered_json FirstJSONValue<nlohmann::ordered_json>(const std::string&);
+/// Throws ErrEmptyResponseBody when `body` holds only blanks.
+void RequireValue(const std::string& body);
 }  // namespace detail
 
 /// The REST client: adds its default headers to each request, sends it through
@@ -70,7 +74,11 @@ class Client {
 
   /// As above, and on success puts the answer into `result`: an output stream
   /// receives the raw body; anything else is filled from the body's first JSON
-  /// value (ErrEmptyResponseBody when there is none, DecodeError when it does not fit).
+  /// value (ErrEmptyResponseBody when there is none, DecodeError when it is
+  /// not JSON or does not fit). A result type with a DecodeAnswer(body, result)
+  /// of its own (found by argument-dependent lookup) is read by it in one pass,
+  /// without a JSON tree; its syntax errors become DecodeError, its other
+  /// errors pass unchanged.
   template <class T>
   http::Response Do(Request& request, T& result) {
     http::Response response = Do(request);
@@ -80,6 +88,13 @@ class Client {
       if (!result) throw std::runtime_error("write answer body: output stream failed");
     } else if constexpr (nlohmann::detail::is_basic_json<T>::value) {
       result = detail::FirstJSONValue<T>(response.Body);
+    } else if constexpr (requires(std::string_view body) { DecodeAnswer(body, result); }) {
+      detail::RequireValue(response.Body);
+      try {
+        DecodeAnswer(std::string_view(response.Body), result);
+      } catch (const support::json::SyntaxError& e) {
+        throw DecodeError(e.what());
+      }
     } else {
       using Json = std::conditional_t<nlohmann::detail::has_from_json<nlohmann::json, T>::value,
                                       nlohmann::json, nlohmann::ordered_json>;

@@ -23,6 +23,9 @@ std::vector<std::string> SplitLines(const std::string& cell) {
 }  // namespace
 
 std::size_t DisplayWidth(std::string_view text) {
+  // Printable ASCII is one column a byte: most cells are, and need neither
+  // the colour codes removed nor a look-up per character.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; })) return text.size();
   std::string plain = Decolorize(text);
   std::size_t width = 0;
   std::size_t i = 0;
