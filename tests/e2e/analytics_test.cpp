@@ -164,7 +164,8 @@ TEST_F(AnalyticsE2E, WebAnalyticsSectionsInTheirFixedOrder) {
 
 TEST_F(AnalyticsE2E, WebAnalyticsWithoutDataOrStatusCodes) {
   fake_.On("GET", Zone() + "/analytics/dashboard").RespondJson(Dashboard(ordered_json::array()));
-  fake_.On("GET", Zone() + "/analytics/dashboard").RespondJson(Dashboard({Period("s1", 1, nullptr)}));
+  fake_.On("GET", Zone() + "/analytics/dashboard")
+      .RespondJson(Dashboard(ordered_json::array({Period("s1", 1, nullptr)})));
 
   ProcessResult none = Run({"web-analytics", "z1", "-t", "requests"});
   ProcessResult noCodes = Run({"web-analytics", "z1", "-t", "status_code"});

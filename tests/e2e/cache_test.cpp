@@ -132,10 +132,11 @@ TEST_F(CacheE2E, SettingsReadHasTheFiveRequestsInFlightAtOnce) {
       {"sort_query_string_for_cache", "on"},
   };
   for (const auto& [setting, value] : values)
-    fake_.On("GET", Settings(setting)).RespondWith([this, latch, setting, value](const auto&) {
-      if (!latch->ArriveAndWait()) fake_.Fail(setting + " was answered before all requests arrived");
-      return Response::Json(Setting(setting, value));
-    });
+    fake_.On("GET", Settings(setting))
+        .RespondWith([this, latch, setting = setting, value = value](const auto&) {
+          if (!latch->ArriveAndWait()) fake_.Fail(setting + " was answered before all requests arrived");
+          return Response::Json(Setting(setting, value));
+        });
 
   ProcessResult r = Run({"cache-settings", "z1"});
 
@@ -238,10 +239,11 @@ TEST_F(CacheE2E, UpdateSendsTheGivenChangesAtOnceAfterTheReads) {
   auto latch = std::make_shared<testsupport::ArrivalLatch>(2);
   for (const auto& [setting, value] : std::vector<std::pair<std::string, std::string>>{
            {"development_mode", "on"}, {"sort_query_string_for_cache", "on"}})
-    fake_.On("PATCH", Settings(setting)).RespondWith([this, latch, setting, value](const auto&) {
-      if (!latch->ArriveAndWait()) fake_.Fail(setting + " was answered before both changes arrived");
-      return Response::Json(Setting(setting, value));
-    });
+    fake_.On("PATCH", Settings(setting))
+        .RespondWith([this, latch, setting = setting, value = value](const auto&) {
+          if (!latch->ArriveAndWait()) fake_.Fail(setting + " was answered before both changes arrived");
+          return Response::Json(Setting(setting, value));
+        });
 
   ProcessResult r =
       Run({"cache-settings-update", "z1", "--development-mode", "on", "--query-string-sort", "on"});

@@ -61,10 +61,11 @@ TEST_F(CachingTest, ReadSendsTheFiveRequestsAtOnce) {
                                                                    {"development_mode", "on"},
                                                                    {"always_online", "off"},
                                                                    {"sort_query_string_for_cache", "on"}})
-    fake.On("GET", kSettings + setting).RespondWith([this, latch, setting, value](const auto&) {
-      if (!latch->ArriveAndWait()) fake.Fail(setting + " was answered before all requests arrived");
-      return testsupport::Response::Json(Setting(setting, value));
-    });
+    fake.On("GET", kSettings + setting)
+        .RespondWith([this, latch, setting = setting, value = value](const auto&) {
+          if (!latch->ArriveAndWait()) fake.Fail(setting + " was answered before all requests arrived");
+          return testsupport::Response::Json(Setting(setting, value));
+        });
 
   auto read = Client().CachingSettingsGet(kCRN, "z1");
 

@@ -98,10 +98,10 @@ command::CommandMetadata TLSSettingsUpdate::GetMetadata() {
 void TLSSettingsUpdate::Run(cli::Context& c) {
   const std::string domainID = GetDomainID(c);
   ParseOptionsInstanceAndOutput();
-  const auto given = settings.Given();
-  if (given.empty())
+  if (settings.Given().empty())
     throw errors::InvalidUsageError(T("Flag missing. At least one tls setting shloud be given."));
-  settings.Inputs();
+  settings.Inputs();  // turns the typed values into the service's
+  const auto given = settings.Given();
 
   const std::string crn = GetCrn();
   TLSValues values;
