@@ -61,10 +61,13 @@ list(FILTER QUARN_LIB_SOURCES EXCLUDE REGEX "_test\\.cpp$")
 list(REMOVE_ITEM QUARN_LIB_SOURCES ${CMAKE_SOURCE_DIR}/src/main.cpp)
 set(QUARN_UNIT_TESTS ${QUARN_ALL_SOURCES})
 list(FILTER QUARN_UNIT_TESTS INCLUDE REGEX "_test\\.cpp$")
-# Tests that need the Linux test service (cpp-httplib's server API) or a
-# POSIX terminal; the Windows transport and console have tests of their own.
+# Tests that need the Linux test service (cpp-httplib's server API: Debian
+# ships it as a compiled library, which has no MinGW build) or a POSIX
+# terminal; the Windows transport and console have tests of their own.
 list(REMOVE_ITEM QUARN_UNIT_TESTS
      ${CMAKE_SOURCE_DIR}/src/sdk/common/rest/client_test.cpp
+     ${CMAKE_SOURCE_DIR}/src/sdk/plugin/plugin_context_test.cpp
+     ${CMAKE_SOURCE_DIR}/src/sdk/skyvar/authentication/authentication_test.cpp
      ${CMAKE_SOURCE_DIR}/src/sdk/skyvar/http/trace_logging_transport_test.cpp
      ${CMAKE_SOURCE_DIR}/src/sdk/skyvar/terminal/console_test.cpp)
 # The end-to-end tests run from the Linux test binary, which starts
@@ -110,14 +113,8 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-# cpp-httplib (header-only, plain HTTP over Winsock) for the tests' local servers.
-set(QUARN_TEST_HEADERS ${CMAKE_BINARY_DIR}/test-headers)
-file(MAKE_DIRECTORY ${QUARN_TEST_HEADERS})
-file(CREATE_LINK /usr/include/httplib.h ${QUARN_TEST_HEADERS}/httplib.h SYMBOLIC)
-
 add_executable(quarn_tests ${QUARN_UNIT_TESTS} ${QUARN_TEST_SUPPORT})
 target_include_directories(quarn_tests PRIVATE ${CMAKE_SOURCE_DIR})
-target_include_directories(quarn_tests SYSTEM PRIVATE ${QUARN_TEST_HEADERS})
 target_compile_options(quarn_tests PRIVATE ${QUARN_WARNINGS})
 target_compile_definitions(quarn_tests PRIVATE QUARNLINE_BINARY="$<TARGET_FILE:quarnline>"
                                                QUARN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
