@@ -51,6 +51,9 @@ std::map<std::string, std::string> RunEnvironment(const TempHome& home, const Fa
          {"QUARN_API_ENDPOINT", "QUARN_RC_ENDPOINT", "QUARN_CATALOG_ENDPOINT", "IAM_ENDPOINT"})
       env[name] = fake->BaseUrl();
   }
+  // A sanitized build's options reach the binary under test, so its reports fail the run too.
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"})
+    if (const char* value = std::getenv(name)) env[name] = value;
   for (const auto& name : options.unset) env.erase(name);
   for (const auto& [name, value] : options.env) env[name] = value;
   return env;

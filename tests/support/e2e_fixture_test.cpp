@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
 namespace testsupport {
 namespace {
 
@@ -18,15 +23,17 @@ using E2EFixture = E2ETest;
 TEST_F(E2EFixture, RunsGetACleanEnvironmentPointingAtTheFakeAndTheTemporaryHome) {
   const std::string base = fake_.BaseUrl();
   ProcessResult r = RunProgram("/usr/bin/env", {});
-  EXPECT_EQ(Lines(r.out), (std::vector<std::string>{
-                              "HOME=" + home_.path(),
-                              "IAM_ENDPOINT=" + base,
-                              "ORVANECLOUD_HOME=" + home_.path(),
-                              "QUARN_API_ENDPOINT=" + base,
-                              "QUARN_CATALOG_ENDPOINT=" + base,
-                              "QUARN_RC_ENDPOINT=" + base,
-                              "PATH=" + std::string(std::getenv("PATH")),
-                          }));
+  std::map<std::string, std::string> expected{
+      {"HOME", home_.path()},       {"IAM_ENDPOINT", base},           {"ORVANECLOUD_HOME", home_.path()},
+      {"QUARN_API_ENDPOINT", base}, {"QUARN_CATALOG_ENDPOINT", base}, {"QUARN_RC_ENDPOINT", base},
+  };
+  // A sanitized build's options are passed on, so the binary's reports fail the test too.
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"})
+    if (const char* value = std::getenv(name)) expected[name] = value;
+  std::vector<std::string> expectedLines;
+  for (const auto& [name, value] : expected) expectedLines.push_back(name + "=" + value);
+  expectedLines.push_back("PATH=" + std::string(std::getenv("PATH")));
+  EXPECT_EQ(Lines(r.out), expectedLines);
 
   r = RunProgram("/usr/bin/env", {},
                  RunOptions()

@@ -10,9 +10,9 @@
 namespace testsupport {
 
 inline bool HoldsAll(const FieldMap& fields, const FieldMap& subset) {
-  for (const auto& [name, value] : subset) {
-    auto [first, last] = fields.equal_range(name);
-    if (std::none_of(first, last, [&](const auto& f) { return f.second == value; })) return false;
+  for (const auto& field : subset) {
+    auto [first, last] = fields.equal_range(field.first);
+    if (std::none_of(first, last, [&](const auto& f) { return f.second == field.second; })) return false;
   }
   return true;
 }
