@@ -99,6 +99,8 @@ target_include_directories(quarn SYSTEM PUBLIC ${QUARN_HOST_HEADERS} ${QUARN_UTF
 target_compile_definitions(quarn PUBLIC ${QUARN_WINDOWS_DEFINITIONS})
 target_compile_options(quarn PRIVATE ${QUARN_WARNINGS})
 target_link_libraries(quarn PUBLIC ZLIB::ZLIB Threads::Threads winhttp ws2_32)
+# fmt in header-only mode makes the shared headers costly to parse each time.
+target_precompile_headers(quarn PRIVATE src/pch.hpp)
 
 # One file to copy: the C and C++ runtimes and zlib are linked in.
 set(QUARN_STATIC_LINK -static -static-libgcc -static-libstdc++)
@@ -115,7 +117,9 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 add_executable(quarn_tests ${QUARN_UNIT_TESTS} ${QUARN_TEST_SUPPORT})
 target_include_directories(quarn_tests PRIVATE ${CMAKE_SOURCE_DIR})
-target_compile_options(quarn_tests PRIVATE ${QUARN_WARNINGS})
+# The tests' own code needs no more than -O1, which compiles it faster; the
+# library under test keeps the Release build's optimisation.
+target_compile_options(quarn_tests PRIVATE ${QUARN_WARNINGS} -O1)
 target_compile_definitions(quarn_tests PRIVATE QUARNLINE_BINARY="$<TARGET_FILE:quarnline>"
                                                QUARN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_link_libraries(quarn_tests PRIVATE quarn gtest gmock gtest_main)

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <vector>
 
 #include "tests/support/system.hpp"
@@ -34,6 +36,24 @@ int FileMode(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return -1;
   return static_cast<int>(st.st_mode & 07777);
+}
+
+void MakeDirWithMode(const std::string& path, int mode) {
+  std::filesystem::create_directory(path);
+  std::filesystem::permissions(path, static_cast<std::filesystem::perms>(mode));
+}
+
+void WriteFileWithMode(const std::string& path, const std::string& bytes, int mode) {
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out.flush()) throw std::runtime_error("cannot write " + path);
+  }
+  std::filesystem::permissions(path, static_cast<std::filesystem::perms>(mode));
+}
+
+bool RunsUnderWine() {
+  return false;
 }
 
 bool IsOpenDescriptor(int fd) {

@@ -6,7 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
+#include "sdk/common/file_helpers/owner_only_win32.hpp"
+#include "sdk/skyvar/env.hpp"
 #include "support/wide_win32.hpp"
 #include "tests/support/system.hpp"
 
@@ -15,18 +19,19 @@ namespace testsupport {
 using support::win32::Narrow;
 using support::win32::Widen;
 
-// The wide environment, which the program reads.
+// The process's environment block, which the program reads (empty values
+// included) and children inherit.
 std::optional<std::string> GetEnvVar(const std::string& name) {
-  const wchar_t* v = ::_wgetenv(Widen(name).c_str());
-  return v ? std::optional<std::string>(Narrow(v)) : std::nullopt;
+  if (!sdk::skyvar::HasEnv(name)) return std::nullopt;
+  return sdk::skyvar::Getenv(name);
 }
 
 void SetEnvVar(const std::string& name, const std::string& value) {
-  ::_wputenv_s(Widen(name).c_str(), Widen(value).c_str());
+  ::SetEnvironmentVariableW(Widen(name).c_str(), Widen(value).c_str());
 }
 
 void UnsetEnvVar(const std::string& name) {
-  ::_wputenv_s(Widen(name).c_str(), L"");
+  ::SetEnvironmentVariableW(Widen(name).c_str(), nullptr);
 }
 
 std::string MakeTempDir(const std::string& prefix) {
@@ -50,10 +55,11 @@ int FileMode(const std::string& path) {
                               &dacl, nullptr, &sd) != ERROR_SUCCESS)
     return -1;
   std::unique_ptr<void, decltype(&::LocalFree)> owned(sd, &::LocalFree);
-  SECURITY_DESCRIPTOR_CONTROL control = 0;
-  DWORD revision = 0;
-  ::GetSecurityDescriptorControl(sd, &control, &revision);
-  bool userAlone = (control & SE_DACL_PROTECTED) != 0 && dacl != nullptr && dacl->AceCount > 0;
+  // Private: every entry allows, and only the current user or the system
+  // account (the operating system itself). The protection from
+  // inherited entries is not asked for: Wine keeps no access lists of its own
+  // but shows each file's Unix mode as such entries, unprotected.
+  bool userAlone = dacl != nullptr && dacl->AceCount > 0;
   if (userAlone) {
     HANDLE token = nullptr;
     ::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token);
@@ -65,11 +71,41 @@ int FileMode(const std::string& path) {
       ACCESS_ALLOWED_ACE* ace = nullptr;
       userAlone = ::GetAce(dacl, i, reinterpret_cast<void**>(&ace)) &&
                   ace->Header.AceType == ACCESS_ALLOWED_ACE_TYPE &&
-                  ::EqualSid(&ace->SidStart, reinterpret_cast<TOKEN_USER*>(info)->User.Sid);
+                  (::EqualSid(&ace->SidStart, reinterpret_cast<TOKEN_USER*>(info)->User.Sid) ||
+                   ::IsWellKnownSid(&ace->SidStart, WinLocalSystemSid));
     }
   }
   if (directory) return userAlone ? 0700 : 0755;
   return userAlone ? 0600 : 0644;
+}
+
+void MakeDirWithMode(const std::string& path, int mode) {
+  std::unique_ptr<sdk::file_helpers::OwnerOnly> security;
+  if ((mode & 077) == 0) security = std::make_unique<sdk::file_helpers::OwnerOnly>();
+  if (!::CreateDirectoryW(Widen(path).c_str(), security ? security->get() : nullptr) &&
+      ::GetLastError() != ERROR_ALREADY_EXISTS)
+    throw std::runtime_error("cannot create " + path);
+}
+
+void WriteFileWithMode(const std::string& path, const std::string& bytes, int mode) {
+  std::unique_ptr<sdk::file_helpers::OwnerOnly> security;
+  if ((mode & 077) == 0) security = std::make_unique<sdk::file_helpers::OwnerOnly>();
+  // A new file takes the access it is created with; an old one would keep its own.
+  ::DeleteFileW(Widen(path).c_str());
+  HANDLE h = ::CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, security ? security->get() : nullptr,
+                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot write " + path);
+  DWORD written = 0;
+  bool ok =
+      bytes.empty() || (::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                        written == bytes.size());
+  ::CloseHandle(h);
+  if (!ok) throw std::runtime_error("cannot write " + path);
+}
+
+bool RunsUnderWine() {
+  HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
 bool IsOpenDescriptor(int fd) {

@@ -19,7 +19,10 @@ class TempDir {
     std::filesystem::remove_all(path_, ec);
   }
   const std::string& path() const { return path_; }
-  std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
+  /// A path inside, joined and separated as the platform does ("a/b" -> "a\\b" on Windows).
+  std::string operator/(const std::string& rel) const {
+    return (std::filesystem::path(path_) / rel).make_preferred().string();
+  }
 
  private:
   std::string path_;

@@ -12,6 +12,8 @@
 
 #include "sdk/common/file_helpers/file_helpers.hpp"
 #include "support/wide_win32.hpp"
+#include "tests/support/scoped_env.hpp"
+#include "tests/support/system.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace sdk::file_helpers {
@@ -62,6 +64,10 @@ Access AccessOf(const std::string& path) {
   return a;
 }
 
+constexpr char kWineLists[] =
+    "Wine keeps no access lists: it shows the Unix mode as one (system, owner, everyone) and "
+    "ignores a change to an existing file's list";
+
 int FilesIn(const std::string& dir) {
   int n = 0;
   for (const auto& entry : std::filesystem::directory_iterator(Widen(dir))) {
@@ -78,6 +84,8 @@ TEST(FileHelpersWindowsTest, ReplacesTheWholeFileAndLimitsItToTheUser) {
   WriteFileAtomic(path, "second\n");
   EXPECT_EQ(ReadFile(path), "second\n");  // bytes as written: no carriage returns
   EXPECT_EQ(FilesIn(dir.path()), 1) << "no temporary file is left";
+  EXPECT_EQ(testsupport::FileMode(path), 0600);
+  if (testsupport::RunsUnderWine()) GTEST_SKIP() << kWineLists;
   Access a = AccessOf(path);
   EXPECT_TRUE(a.isProtected);
   EXPECT_EQ(a.entries, 1u);
@@ -114,12 +122,15 @@ TEST(FileHelpersWindowsTest, MakeDirsCreatesOwnerOnlyDirectories) {
   MakeDirs(deep);
   MakeDirs(deep);  // existing: no error
   EXPECT_TRUE(std::filesystem::is_directory(Widen(deep)));
-  EXPECT_TRUE(AccessOf(dir.path() + "\\a").onlyCurrentUser);
+  EXPECT_EQ(testsupport::FileMode(dir.path() + "\\a"), 0700);
   WriteFileAtomic(deep + "\\f", "x");
   EXPECT_THROW(MakeDirs(deep + "\\f"), std::system_error);
+  if (testsupport::RunsUnderWine()) GTEST_SKIP() << kWineLists;
+  EXPECT_TRUE(AccessOf(dir.path() + "\\a").onlyCurrentUser);
 }
 
 TEST(FileHelpersWindowsTest, AReplacedFileKeepsItsAccessList) {
+  if (testsupport::RunsUnderWine()) GTEST_SKIP() << kWineLists;
   testsupport::TempDir dir;
   std::string path = dir.path() + "\\shared.json";
   WriteFileAtomic(path, "old", 0644);
@@ -190,13 +201,19 @@ TEST(FileHelpersWindowsTest, ReplacementInAProcessEndedLeavesNoTemporaryFile) {
   ASSERT_GT(::GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
   std::wstring command =
       L"\"" + std::wstring(self) + L"\" --gtest_filter=FileHelpersWindowsTest.ReplacementInProgressChild";
-  ASSERT_EQ(::_wputenv_s(L"QUARN_REPLACEMENT_CHILD_DIR", Widen(dir.path()).c_str()), 0);
-  STARTUPINFOW start{};
-  start.cb = sizeof start;
+  BOOL started = FALSE;
   PROCESS_INFORMATION child{};
-  BOOL started =
-      ::CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &child);
-  ::_wputenv_s(L"QUARN_REPLACEMENT_CHILD_DIR", L"");
+  {
+    // The child runs its one test whole, whichever shard of a sharded run this is.
+    testsupport::ScopedEnv env;
+    env.Set("QUARN_REPLACEMENT_CHILD_DIR", dir.path());
+    env.Unset("GTEST_TOTAL_SHARDS");
+    env.Unset("GTEST_SHARD_INDEX");
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    started =
+        ::CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &child);
+  }
   ASSERT_TRUE(started);
   for (int i = 0; i < 3000 && !FileExists(dir.path() + "\\ready"); ++i) ::Sleep(10);
   EXPECT_TRUE(FileExists(dir.path() + "\\ready"));

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,12 +61,18 @@ std::string Operation(std::string_view method) {
   return op;
 }
 
+// WinHTTP names a wait past its limit ERROR_WINHTTP_TIMEOUT; some
+// implementations (Wine's) pass on the socket's WSAETIMEDOUT for a receive
+// that stalls. Both are the time-out.
+bool IsTimeOut(DWORD error) {
+  return error == ERROR_WINHTTP_TIMEOUT || error == WSAETIMEDOUT;
+}
+
 std::string ErrorText(DWORD error) {
+  if (IsTimeOut(error)) return "the operation timed out";
   switch (error) {
     case ERROR_WINHTTP_CANNOT_CONNECT:
       return "cannot connect to the server";
-    case ERROR_WINHTTP_TIMEOUT:
-      return "the operation timed out";
     case ERROR_WINHTTP_NAME_NOT_RESOLVED:
       return "the server name could not be resolved";
     case ERROR_WINHTTP_CONNECTION_ERROR:
@@ -187,6 +194,20 @@ std::string FirstSet(std::initializer_list<const char*> names) {
   return "";
 }
 
+// Windows finds a variable by its name in any case, yet its block keeps each
+// name as it was set: this reads the one spelt exactly so.
+std::string ExactCaseEnv(std::wstring_view name) {
+  std::unique_ptr<wchar_t, decltype(&::FreeEnvironmentStringsW)> block(::GetEnvironmentStringsW(),
+                                                                       &::FreeEnvironmentStringsW);
+  if (!block) return "";
+  for (const wchar_t* entry = block.get(); *entry; entry += std::wcslen(entry) + 1) {
+    std::wstring_view text(entry);
+    if (text.size() > name.size() && text.starts_with(name) && text[name.size()] == L'=')
+      return Narrow(text.substr(name.size() + 1));
+  }
+  return "";
+}
+
 }  // namespace
 
 std::optional<std::string> ProxyFromEnvironment(const std::string& scheme, const std::string& host) {
@@ -200,9 +221,9 @@ std::optional<std::string> ProxyFromEnvironment(const std::string& scheme, const
   }
   if (Bypassed(name, noProxy)) return std::nullopt;
   // Like libcurl: http_proxy only in lower case, which a web server's CGI
-  // environment cannot set from a request header.
+  // environment cannot set from a request header (its HTTP_PROXY).
   std::string proxy =
-      Lower(scheme) == "https" ? FirstSet({"https_proxy", "HTTPS_PROXY"}) : FirstSet({"http_proxy"});
+      Lower(scheme) == "https" ? FirstSet({"https_proxy", "HTTPS_PROXY"}) : ExactCaseEnv(L"http_proxy");
   if (proxy.empty()) proxy = FirstSet({"all_proxy", "ALL_PROXY"});
   if (proxy.empty()) return std::nullopt;
   if (auto sep = proxy.find("://"); sep != std::string::npos) proxy.erase(0, sep + 3);
@@ -233,7 +254,7 @@ Response WinHttpTransport::RoundTrip(const Request& request) {
   // go out at once).
   auto failLast = [&](bool sending = false) {
     DWORD error = ::GetLastError();
-    if (error == ERROR_WINHTTP_TIMEOUT) {
+    if (IsTimeOut(error)) {
       if (deadline.Passed() || deadline.BoundsTheWait(sending))
         return fail(TotalTimedOut(hostName, deadline.total()));
       return fail(sending ? ConnectTimedOut(hostName, limits_.connect) : Stalled(hostName, limits_.stall));
