@@ -117,9 +117,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 add_executable(quarn_tests ${QUARN_UNIT_TESTS} ${QUARN_TEST_SUPPORT})
 target_include_directories(quarn_tests PRIVATE ${CMAKE_SOURCE_DIR})
-# The tests' own code needs no more than -O1, which compiles it faster; the
-# library under test keeps the Release build's optimisation.
-target_compile_options(quarn_tests PRIVATE ${QUARN_WARNINGS} -O1)
+target_compile_options(quarn_tests PRIVATE ${QUARN_WARNINGS})
 target_compile_definitions(quarn_tests PRIVATE QUARNLINE_BINARY="$<TARGET_FILE:quarnline>"
                                                QUARN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_link_libraries(quarn_tests PRIVATE quarn gtest gmock gtest_main)

@@ -125,7 +125,8 @@ int utf8proc_charwidth(utf8proc_int32_t c) {
 }
 
 utf8proc_category_t utf8proc_category(utf8proc_int32_t c) {
-  return static_cast<utf8proc_category_t>(c < 0 || c >= 0x110000 ? UTF8PROC_CATEGORY_CN : RunOf(c).category);
+  if (c < 0 || c >= 0x110000) return UTF8PROC_CATEGORY_CN;
+  return static_cast<utf8proc_category_t>(RunOf(c).category);
 }
 
 utf8proc_int32_t utf8proc_tolower(utf8proc_int32_t c) {

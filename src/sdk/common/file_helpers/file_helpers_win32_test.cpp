@@ -81,10 +81,11 @@ TEST(FileHelpersWindowsTest, ReplacesTheWholeFileAndLimitsItToTheUser) {
   testsupport::TempDir dir;
   std::string path = dir.path() + "\\config.json";
   WriteFileAtomic(path, "{\n  \"a\": 1\n}\n");
+  EXPECT_EQ(testsupport::FileMode(path), 0600) << "a new file";
   WriteFileAtomic(path, "second\n");
   EXPECT_EQ(ReadFile(path), "second\n");  // bytes as written: no carriage returns
   EXPECT_EQ(FilesIn(dir.path()), 1) << "no temporary file is left";
-  EXPECT_EQ(testsupport::FileMode(path), 0600);
+  // The replaced file's list, copied onto the new one, is what Wine cannot show.
   if (testsupport::RunsUnderWine()) GTEST_SKIP() << kWineLists;
   Access a = AccessOf(path);
   EXPECT_TRUE(a.isProtected);
