@@ -87,7 +87,7 @@ void ForWine(std::map<std::string, std::string>& env) {
   // HOME stays Wine's own; the Windows program finds its home through ORVANECLOUD_HOME.
   for (auto& [name, value] : env)
     if (name != "HOME") value = WinePath(value);
-  for (const char* name : {"WINEPREFIX", "WINEDEBUG", "WINESERVER", "WINELOADER"})
+  for (const char* name : {"WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES", "WINESERVER", "WINELOADER"})
     if (const char* value = std::getenv(name)) env.emplace(name, value);
 }
 
