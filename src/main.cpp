@@ -13,12 +13,9 @@
 #include "sdk/i18n/i18n.hpp"
 #include "sdk/plugin/plugin.hpp"
 #include "sdk/plugin/process.hpp"
-#include "sdk/skyvar/http/curl_transport.hpp"
 
 int main(int argc, char** argv) {
   sdk::plugin::PrepareStandardStreams();
-  // libcurl's global state, before any thread exists.
-  sdk::http::GlobalInit();
   try {
     // 1. The runtime's catalog (English until the host's locale is known).
     sdk::i18n::Init();

@@ -131,7 +131,7 @@ sdk::plugin::PluginMetadata QUARNPlugin::GetMetadata() {
     });
   }
   return sdk::plugin::PluginMetadata{
-      .Name = "quarnline",
+      .Name = Name(),
       .Version = {PLUGIN_MAJOR, PLUGIN_MINOR, PLUGIN_BUILD},
       .MinCliVersion = {0, 6, 5},
       .Namespaces = std::vector<sdk::plugin::Namespace>{{
@@ -140,6 +140,10 @@ sdk::plugin::PluginMetadata QUARNPlugin::GetMetadata() {
       }},
       .Commands = std::move(commands),
   };
+}
+
+std::string QUARNPlugin::Name() {
+  return "quarnline";
 }
 
 void QUARNPlugin::Run(sdk::plugin::PluginContext& context, const std::vector<std::string>& args) {

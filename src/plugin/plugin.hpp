@@ -27,6 +27,7 @@ class QUARNPlugin : public sdk::plugin::Plugin {
   /// Name, versions, the namespace "quarn" and one entry per registered
   /// command in registry order.
   sdk::plugin::PluginMetadata GetMetadata() override;
+  std::string Name() override;
 
   /// Runs the command the arguments name (the command name first). A failing
   /// command is reported with "FAILED" and its error, and ends the process

@@ -48,6 +48,12 @@ std::string FindAsset(const std::vector<EmbeddedFile>& files, std::string_view n
   throw std::runtime_error(fmt::format("Asset {} not found", name));
 }
 
+const CompiledCatalog* FindCompiled(const std::vector<CompiledCatalog>& catalogs, std::string_view name) {
+  for (const auto& c : catalogs)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
 std::vector<std::string> AssetNames(const std::vector<EmbeddedFile>& files) {
   std::vector<std::string> names;
   for (const auto& f : files) names.emplace_back(f.name);

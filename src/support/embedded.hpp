@@ -14,6 +14,23 @@ struct EmbeddedFile {
   std::size_t size;
 };
 
+/// One entry of a catalog compiled into the program.
+struct CatalogEntry {
+  std::string_view id;
+  std::string_view translation;
+};
+
+/// A catalog file that is also compiled into the program as its entries, in
+/// file order: a start then reads no JSON for its messages.
+struct CompiledCatalog {
+  std::string_view name;  ///< the name of the file it was compiled from
+  const CatalogEntry* entries;
+  std::size_t size;
+};
+
+/// The compiled catalog of the file called `name`, or null.
+const CompiledCatalog* FindCompiled(const std::vector<CompiledCatalog>& catalogs, std::string_view name);
+
 /// The unpacked bytes of the file called `name` ("\" read as "/"); throws
 /// std::runtime_error "Asset <name> not found" or
 /// "Asset <name> can't read by error: Read \"<name>\": <cause>".

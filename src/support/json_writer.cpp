@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -45,9 +46,29 @@ std::size_t ValidSequence(std::string_view s, std::size_t i, unsigned& code) {
   return len;
 }
 
+}  // namespace
+
+// The printable ASCII characters that need no escape, by byte.
+static constexpr auto kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (unsigned c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
+  return plain;
+}();
+static bool IsPlain(unsigned char c) {
+  return kPlain[c];
+}
+
 void AppendQuoted(std::string& out, std::string_view s) {
   out += '"';
   for (std::size_t i = 0; i < s.size();) {
+    // Runs of characters that stay as they are go in at once.
+    std::size_t plain = i;
+    while (plain < s.size() && IsPlain(static_cast<unsigned char>(s[plain]))) ++plain;
+    if (plain > i) {
+      out.append(s.data() + i, plain - i);
+      i = plain;
+      if (i == s.size()) break;
+    }
     unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
       switch (c) {
@@ -95,6 +116,8 @@ void AppendQuoted(std::string& out, std::string_view s) {
   }
   out += '"';
 }
+
+namespace {
 
 template <typename J>
 void Write(std::string& out, const J& v, int width, int depth) {

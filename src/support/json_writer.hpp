@@ -34,6 +34,8 @@ std::string Indent(const Value& value, int width = 4);
 /// A JSON string literal for `text`: "<", ">", "&", U+2028 and U+2029 escaped
 /// as \uXXXX, control characters escaped, invalid UTF-8 bytes as \ufffd.
 std::string Quote(std::string_view text);
+/// Quote(text) added to the end of `out`.
+void AppendQuoted(std::string& out, std::string_view text);
 
 /// The number form a JSON reader expects: whole-valued numbers without a
 /// fraction, others in the shortest form that reads back the same, exponent

@@ -25,6 +25,16 @@ void ParseCatalog(std::string_view bytes, Catalog& catalog) {
   }
 }
 
+bool AddCompiled(const std::vector<CompiledCatalog>& catalogs, std::string_view name, Catalog& catalog) {
+  const CompiledCatalog* compiled = FindCompiled(catalogs, name);
+  if (compiled == nullptr) return false;
+  catalog.reserve(catalog.size() + compiled->size);
+  for (std::size_t i = 0; i < compiled->size; ++i)
+    catalog.insert_or_assign(std::string(compiled->entries[i].id),
+                             std::string(compiled->entries[i].translation));
+  return true;
+}
+
 namespace {
 
 // Calls f(name, begin, end) for every {{.Name}} field (blanks inside the
@@ -76,7 +86,7 @@ std::vector<std::string> FieldNames(std::string_view text) {
 
 TranslateFunc MakeTranslateFunc(std::shared_ptr<const Catalog> catalog) {
   return [catalog = std::move(catalog)](std::string_view id, const TemplateValues& values) {
-    auto it = catalog->find(std::string(id));
+    auto it = catalog->find(id);
     if (it == catalog->end()) return std::string(id);
     return FillFields(it->second, values);
   };

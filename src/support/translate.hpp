@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "support/embedded.hpp"
+
 // Message catalogs and the translate functions over them, shared by the
 // runtime's catalogs and the plug-in's.
 namespace support {
@@ -34,8 +36,15 @@ class TemplateValue {
 /// Template field name to value.
 using TemplateValues = std::map<std::string, TemplateValue, std::less<>>;
 
+/// Hashes text of any string type alike, so a catalog is searched by a
+/// string_view without making a string of it.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
+
 /// Catalog id to translation.
-using Catalog = std::unordered_map<std::string, std::string>;
+using Catalog = std::unordered_map<std::string, std::string, TextHash, std::equal_to<>>;
 
 /// A translate function: catalog id and field values to text.
 using TranslateFunc = std::function<std::string(std::string_view id, const TemplateValues& values)>;
@@ -43,6 +52,10 @@ using TranslateFunc = std::function<std::string(std::string_view id, const Templ
 /// Adds the entries of a catalog file (a JSON array of {"id","translation"}
 /// objects) to `catalog`; throws std::runtime_error when it cannot be parsed.
 void ParseCatalog(std::string_view bytes, Catalog& catalog);
+
+/// Adds the entries of the compiled catalog called `name` to `catalog`, as
+/// ParseCatalog would from its file; false when no catalog has that name.
+bool AddCompiled(const std::vector<CompiledCatalog>& catalogs, std::string_view name, Catalog& catalog);
 
 /// Replaces every {{.Name}} of `text` with its value; "<no value>" for a name
 /// `values` lacks.

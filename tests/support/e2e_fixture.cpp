@@ -105,6 +105,9 @@ ProcessResult E2ETest::RunProgram(const std::string& program, const std::vector<
     ForWine(spec.env);
   }
   ProcessResult result = RunProcess(spec);
+  // The run has read its answers: what their handlers wrote (often into the
+  // test's own variables) is the test's to read and destroy from here on.
+  fake_.SyncWithAnswered();
   if (result.timed_out)
     ADD_FAILURE() << program << " did not end within " << options.timeout.count() << " ms\n" << result;
   return result;

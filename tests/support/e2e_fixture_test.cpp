@@ -68,5 +68,24 @@ TEST_F(E2EFixture, TheRealBinaryRunsWithoutArguments) {
   EXPECT_TRUE(fake_.Requests().empty());
 }
 
+// Under the thread sanitizer this fails unless a run orders the handlers'
+// work before the test's: the handler writes the test's own variable on a
+// worker thread, and the test reads it once the program that got the answer ended.
+TEST_F(E2EFixture, WhatAHandlerWroteIsTheTestsOnceTheRunEnded) {
+  std::string seen;
+  fake_.On("GET", "/probe").RespondWith([&](const RecordedRequest& request) {
+    seen = request.target;
+    return Response::Text("answered");
+  });
+  const std::string request = "exec 3<>/dev/tcp/127.0.0.1/" + std::to_string(fake_.port()) +
+                              " && printf 'GET /probe HTTP/1.0\\r\\n\\r\\n' >&3 && cat <&3";
+
+  ProcessResult r = RunProgram("/bin/bash", {"-c", request});
+
+  EXPECT_EQ(r.exit_status, 0) << r;
+  EXPECT_NE(r.out.find("answered"), std::string::npos) << r;
+  EXPECT_EQ(seen, "/probe");
+}
+
 }  // namespace
 }  // namespace testsupport

@@ -182,6 +182,10 @@ std::vector<RecordedRequest> FakeService::Requests(const std::string& method, co
   return found;
 }
 
+void FakeService::SyncWithAnswered() const {
+  std::lock_guard lock(mutex_);
+}
+
 void FakeService::Fail(const std::string& message) {
   std::lock_guard lock(mutex_);
   failures_.push_back(message);

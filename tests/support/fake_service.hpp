@@ -146,6 +146,13 @@ class FakeService {
   /// The requests with this method and raw path, in arrival order.
   std::vector<RecordedRequest> Requests(const std::string& method, const std::string& path) const;
 
+  /// Orders everything the handlers of answered requests did before what the
+  /// calling thread does next. A test learns that a request was answered
+  /// through the socket and the program that read it, an order the thread
+  /// sanitizer cannot see; this takes the lock each handler's end took, which
+  /// it does see. Handlers still running are not waited for.
+  void SyncWithAnswered() const;
+
   /// Records a harness failure (from any thread); Verify reports it.
   void Fail(const std::string& message);
 

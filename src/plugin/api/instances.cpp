@@ -2,6 +2,7 @@
 
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "plugin/api/quarn_client.hpp"
 
@@ -45,8 +46,8 @@ void QuarnClient::Instances(models::Instances& into) {
     while (true) {
       models::InstancesResponse page;
       do_(request, page);
-      for (const auto& instance : page.Resources)
-        if (IsServiceInstance(instance)) into.push_back(instance);
+      for (auto& instance : page.Resources)
+        if (IsServiceInstance(instance)) into.push_back(std::move(instance));
       if (page.NextUrl.empty()) break;
       // The link is joined to the controller base: text that is not a path
       // ("@host/...") would send the token to another host.

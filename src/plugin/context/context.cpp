@@ -16,13 +16,26 @@
 namespace quarn::context {
 
 std::string EncodeCache(const Cache& cache) {
-  utils::Value file = utils::Value::object();
+  // Written record by record in the indented form of the file as one object:
+  // a tree of thousands of records is never built.
+  std::string out;
+  auto add = [&out](const std::string& key, const models::Instance& instance) {
+    out += out.empty() ? "{\n  " : ",\n  ";
+    out += support::json::Quote(key);
+    out += ": ";
+    // The record's own indented form, one level deeper: JSON texts hold no
+    // raw line feed, so every line feed in it is a line break.
+    for (char c : support::json::Indent(models::ToJSON(instance), 2)) {
+      out += c;
+      if (c == '\n') out += "  ";
+    }
+  };
   // The context instance first: most runs read the file only that far.
-  if (auto it = cache.find(CONTEXT_INSTANCE_KEY); it != cache.end())
-    file[it->first] = models::ToJSON(it->second);
+  if (auto it = cache.find(CONTEXT_INSTANCE_KEY); it != cache.end()) add(it->first, it->second);
   for (const auto& [key, instance] : cache)
-    if (key != CONTEXT_INSTANCE_KEY) file[key] = models::ToJSON(instance);
-  return support::json::Indent(file, 2);
+    if (key != CONTEXT_INSTANCE_KEY) add(key, instance);
+  out += out.empty() ? "{}" : "\n}";
+  return out;
 }
 
 Cache DecodeCache(std::string_view bytes) {
@@ -42,6 +55,10 @@ namespace {
   throw std::runtime_error("the cache file is damaged");
 }
 
+// How much of the cache file a run reads first: the context instance, written
+// first, is within it.
+constexpr std::size_t kCacheFirstRead = 65536;
+
 // Walks the top level of a cache file, record by record, without reading
 // what the records hold: only strings and brackets are told apart.
 class CacheScanner {
@@ -55,7 +72,8 @@ class CacheScanner {
   }
   char Peek() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
   void Expect(char c) {
-    if (Peek() != c) Damaged();
+    if (pos_ >= text_.size()) throw CacheTextEnds();
+    if (text_[pos_] != c) Damaged();
     ++pos_;
   }
   // A string's text between its quotes, escapes as written.
@@ -71,7 +89,7 @@ class CacheScanner {
     Expect('{');
     int depth = 1;
     while (depth > 0) {
-      if (pos_ >= text_.size()) Damaged();
+      if (pos_ >= text_.size()) throw CacheTextEnds();
       char c = text_[pos_++];
       if (c == '"')
         SkipStringRest();
@@ -86,7 +104,7 @@ class CacheScanner {
  private:
   void SkipStringRest() {
     for (;;) {
-      if (pos_ >= text_.size()) Damaged();
+      if (pos_ >= text_.size()) throw CacheTextEnds();
       char c = text_[pos_++];
       if (c == '"') return;
       if (c == '\\') ++pos_;
@@ -96,6 +114,17 @@ class CacheScanner {
   std::string_view text_;
   std::size_t pos_ = 0;
 };
+
+// Whether a key as written in the file, escapes and all, is `key`.
+bool KeyIs(std::string_view raw, std::string_view key) {
+  if (raw.find('\\') == std::string_view::npos) return raw == key;
+  std::string literal;
+  literal.reserve(raw.size() + 2);
+  literal += '"';
+  literal += raw;
+  literal += '"';
+  return support::json::Parse(literal).get<std::string>() == key;
+}
 
 }  // namespace
 
@@ -110,12 +139,8 @@ std::optional<models::Instance> FindCached(std::string_view bytes, std::string_v
     scan.Blank();
     scan.Expect(':');
     scan.Blank();
-    if (scan.Peek() != '{') Damaged();
     std::string_view record = scan.Object();
-    bool match = raw.find('\\') == std::string_view::npos
-                     ? raw == key
-                     : support::json::Parse("\"" + std::string(raw) + "\"").get<std::string>() == key;
-    if (match) return models::Decode<models::Instance>(record);
+    if (KeyIs(raw, key)) return models::Decode<models::Instance>(record);
     scan.Blank();
     if (scan.Peek() == '}') return std::nullopt;
     scan.Expect(',');
@@ -145,7 +170,8 @@ void QuarnContext::Load() {
   if (!sdk::file_helpers::IsRegularFile(path)) return;
   cache.clear();
   try {
-    unread = sdk::file_helpers::ReadFile(path);
+    unread = std::make_unique<sdk::file_helpers::FileReader>(path);
+    unread->Read(kCacheFirstRead);
   } catch (const std::exception&) {
     unread.reset();
   }
@@ -159,7 +185,14 @@ std::optional<models::Instance> QuarnContext::cached(std::string_view key) {
     return it->second;
   }
   try {
-    return FindCached(*unread, key);
+    try {
+      return FindCached(unread->Text(), key);
+    } catch (const CacheTextEnds&) {
+      if (unread->Whole()) throw;
+    }
+    // Not within the part read first: the rest of the file is needed.
+    unread->ReadRest();
+    return FindCached(unread->Text(), key);
   } catch (const std::exception&) {
     unread.reset();
     cache.clear();
@@ -170,7 +203,8 @@ std::optional<models::Instance> QuarnContext::cached(std::string_view key) {
 void QuarnContext::readAll() {
   if (!unread) return;
   try {
-    cache = DecodeCache(*unread);
+    unread->ReadRest();
+    cache = DecodeCache(unread->Text());
   } catch (const std::exception&) {
     cache.clear();
   }

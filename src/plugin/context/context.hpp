@@ -3,12 +3,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "plugin/api/quarn_client.hpp"
 #include "plugin/models/instance.hpp"
+#include "sdk/common/file_helpers/file_helpers.hpp"
 #include "sdk/plugin/plugin_context.hpp"
 #include "sdk/skyvar/terminal/ui.hpp"
 
@@ -31,10 +33,17 @@ std::string EncodeCache(const Cache& cache);
 /// well-formed cache file (nothing of a damaged file is kept).
 Cache DecodeCache(std::string_view bytes);
 
+/// FindCached's error when the bytes end before the record was found: they
+/// may be the beginning of a longer file.
+class CacheTextEnds : public std::runtime_error {
+ public:
+  CacheTextEnds() : std::runtime_error("the cache file ends early") {}
+};
+
 /// The record a cache file holds under `key`, read without reading the other
 /// records (the file is read only as far as that record); nullopt when it
 /// holds none. Throws when the file is damaged up to that record, or the
-/// record itself is.
+/// record itself is; CacheTextEnds when the bytes end before either.
 std::optional<models::Instance> FindCached(std::string_view bytes, std::string_view key);
 
 /// What commands use of the instance context.
@@ -106,9 +115,9 @@ class QuarnContext : public Context {
 
   std::string dir;
   Cache cache;
-  // The cache file's text while the store holds none of it: a run that only
-  // looks an instance up reads just that record, not thousands.
-  std::optional<std::string> unread;
+  // The cache file while the store holds none of it: a run that only looks
+  // an instance up reads the file as far as that record, not thousands.
+  std::unique_ptr<sdk::file_helpers::FileReader> unread;
   std::optional<models::Instance> contextInstance;
   std::string saveError;
 };

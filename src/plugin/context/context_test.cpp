@@ -1,5 +1,6 @@
 #include "plugin/context/context.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include "plugin/api/api_testing.hpp"
 #include "plugin/errors/errors.hpp"
 #include "sdk/common/file_helpers/file_helpers.hpp"
+#include "support/json_writer.hpp"
 #include "tests/support/instance_discovery.hpp"
 
 namespace quarn::context {
@@ -41,6 +43,20 @@ TEST(CacheFile, KeepsEveryMemberOfEveryRecord) {
   for (const auto& [key, instance] : cache)
     EXPECT_EQ(models::ToJSON(loaded.at(key)), models::ToJSON(instance)) << key;
   EXPECT_EQ(loaded.at("b").Crn.ServiceName, "quarnline-svcs-dev");
+}
+
+TEST(CacheFile, KeepsTheFileFormatByteForByte) {
+  // The file as one indented object of the records, the context instance
+  // first: files on users' disks are in this form.
+  auto a = Make({"a"});
+  a.LastOperation = utils::Value::parse(R"({"type":"create","steps":[1,{"x":[]}],"none":{}})");
+  const Cache cache{{"a", a}, {"b\"<q>", Make({"b\"<q>"})}, {std::string(CONTEXT_INSTANCE_KEY), a}};
+  utils::Value file = utils::Value::object();
+  file[std::string(CONTEXT_INSTANCE_KEY)] = models::ToJSON(a);
+  file["a"] = models::ToJSON(a);
+  file["b\"<q>"] = models::ToJSON(cache.at("b\"<q>"));
+  EXPECT_EQ(EncodeCache(cache), support::json::Indent(file, 2));
+  EXPECT_EQ(EncodeCache({}), "{}");
 }
 
 TEST(CacheFile, DamagedFilesAreRefusedWhole) {
@@ -175,6 +191,31 @@ TEST_F(QuarnContextTest, FindingAnInstanceByName) {
     EXPECT_STREQ(e.what(), "Instance c does not exist.");
   }
   EXPECT_EQ(Fetches(), 2u);
+}
+
+TEST_F(QuarnContextTest, ALargeFileIsReadOnWhenTheRecordLiesFurther) {
+  // Far more than a run reads of the file at first.
+  Cache cache;
+  for (int i = 0; i < 300; ++i) cache.emplace(fmt::format("i{:03}", i), Make({fmt::format("i{:03}", i)}));
+  cache.emplace(std::string(CONTEXT_INSTANCE_KEY), cache.at("i000"));
+  const std::string file = EncodeCache(cache);
+  ASSERT_GT(file.size(), 256u * 1024);
+  home.WriteCache(file);
+  {
+    auto ctx = MakeContext();
+    EXPECT_EQ(ctx->GetContextInstance(*context).Name, "i000");
+    EXPECT_EQ(ctx->GetInstanceByName("i299").Name, "i299");
+    ctx->UnSetContextInstance();
+    EXPECT_EQ(SavedCache().size(), 300u) << "the whole file was kept";
+  }
+
+  // Damage past the beginning counts once the lookup reaches it.
+  home.WriteCache(file.substr(0, file.size() - 100));
+  ServeAccount({{"i299"}});
+  auto ctx = MakeContext();
+  EXPECT_EQ(ctx->GetContextInstance(*context).Name, "i000");
+  EXPECT_EQ(ctx->GetInstanceByName("i299").Name, "i299");
+  EXPECT_EQ(Fetches(), 1u);
 }
 
 TEST_F(QuarnContextTest, AFailedFetchLeavesTheCacheAlone) {

@@ -90,6 +90,7 @@ std::string ChooseLocale(std::string_view hostLocale, detection::Detector& detec
 
 void loadFromAsset(std::string_view locale, support::Catalog& catalog) {
   std::string name = resourcePath() + "/" + std::string(locale) + ".all.json";
+  if (support::AddCompiled(resources::detail::CompiledCatalogs(), name, catalog)) return;
   std::string bytes = resources::Asset(name);
   try {
     support::ParseCatalog(bytes, catalog);

@@ -148,6 +148,19 @@ TEST(PluginCatalogs, CurrentFunctionIsEnglishUntilSet) {
             "Zertifikat 'c' in DNS-Domäne 'd' wird gelöscht ...");
 }
 
+// A start takes its catalog from the entries compiled into the program; they
+// must be exactly what the built-in file holds, in every language.
+TEST(PluginCatalogs, CompiledCatalogsHoldWhatTheFilesHold) {
+  for (auto locale : SUPPORTED_LOCALES) {
+    support::Catalog loaded;
+    loadFromAsset(locale, loaded);
+    support::Catalog file;
+    support::ParseCatalog(resources::Asset(resourcePath() + "/" + std::string(locale) + ".all.json"), file);
+    EXPECT_EQ(loaded, file) << locale;
+    EXPECT_GT(loaded.size(), 100u) << locale;
+  }
+}
+
 TEST(PluginCatalogs, AssetNamesAndErrors) {
   EXPECT_EQ(resources::Asset("plugin\\i18n\\resources\\en_US.all.json"),
             resources::Asset(resourcePath() + "/en_US.all.json"));

@@ -48,17 +48,19 @@ support::TranslateFunc LoadAsset(const std::string& name) {
   std::lock_guard lock(mu);
   auto& catalog = loaded[name];
   if (!catalog) {
-    std::string bytes;
-    try {
-      bytes = resources::Asset(name);
-    } catch (const std::exception& e) {
-      throw Abort(fmt::format("Could not load asset '{}': {}", name, e.what()));
-    }
     auto c = std::make_shared<support::Catalog>();
-    try {
-      support::ParseCatalog(bytes, *c);
-    } catch (const std::exception& e) {
-      throw Abort(fmt::format("Could not load translations '{}': {}", name, e.what()));
+    if (!support::AddCompiled(resources::detail::CompiledCatalogs(), name, *c)) {
+      std::string bytes;
+      try {
+        bytes = resources::Asset(name);
+      } catch (const std::exception& e) {
+        throw Abort(fmt::format("Could not load asset '{}': {}", name, e.what()));
+      }
+      try {
+        support::ParseCatalog(bytes, *c);
+      } catch (const std::exception& e) {
+        throw Abort(fmt::format("Could not load translations '{}': {}", name, e.what()));
+      }
     }
     catalog = c;
   }

@@ -47,6 +47,9 @@ TEST(RuntimeCatalogs, EveryCatalogHoldsTheSameIdsWithTheSameFields) {
   for (const auto& name : names) {
     support::Catalog c;
     support::ParseCatalog(resources::Asset(name), c);
+    support::Catalog compiled;
+    EXPECT_TRUE(support::AddCompiled(resources::detail::CompiledCatalogs(), name, compiled)) << name;
+    EXPECT_EQ(compiled, c) << name << ": the entries a start uses are the file's";
     EXPECT_EQ(c.size(), english.size()) << name;
     for (const auto& [id, tr] : c) {
       EXPECT_TRUE(english.count(id)) << name << ": " << id;

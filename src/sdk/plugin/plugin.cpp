@@ -21,60 +21,73 @@
 namespace sdk::plugin {
 namespace {
 
-using support::json::Value;
-
 constexpr const char* kMetadataRequest = "SendMetadata";
 
-template <class T, class F>
-Value list(const std::optional<std::vector<T>>& items, F&& toJson) {
-  if (!items) return nullptr;
-  Value array = Value::array();
-  for (const auto& item : *items) array.push_back(toJson(item));
-  return array;
-}
+// The metadata answer is written straight into its text, members in the order
+// the host reads them: it is the whole work of the host's most frequent request,
+// and a JSON tree of every command built first would cost more than the rest.
+class MetadataWriter {
+ public:
+  std::string Take() { return std::move(out_); }
 
-Value text(const std::string& s) {
-  return s;
-}
+  void Object(auto&& members) {
+    Open('{');
+    members();
+    Close('}');
+  }
+  template <class T, class F>
+  void List(const std::optional<std::vector<T>>& items, F&& element) {
+    if (!items) {
+      Raw("null");
+      return;
+    }
+    Open('[');
+    for (const auto& item : *items) {
+      Next();
+      element(item);
+    }
+    Close(']');
+  }
 
-Value toJson(const VersionType& v) {
-  Value j = Value::object();
-  j["Major"] = v.Major;
-  j["Minor"] = v.Minor;
-  j["Build"] = v.Build;
-  return j;
-}
+  MetadataWriter& Key(std::string_view key) {
+    Next();
+    support::json::AppendQuoted(out_, key);
+    out_ += ':';
+    return *this;
+  }
+  void Text(std::string_view text) { support::json::AppendQuoted(out_, text); }
+  void Bool(bool value) { Raw(value ? "true" : "false"); }
+  void Int(int value) { Raw(std::to_string(value)); }
+  void Texts(const std::optional<std::vector<std::string>>& texts) {
+    List(texts, [this](const std::string& t) { Text(t); });
+  }
+  void Version(const VersionType& v) {
+    Object([&] {
+      Key("Major").Int(v.Major);
+      Key("Minor").Int(v.Minor);
+      Key("Build").Int(v.Build);
+    });
+  }
 
-Value toJson(const Flag& f) {
-  Value j = Value::object();
-  j["Name"] = f.Name;
-  j["Description"] = f.Description;
-  j["HasValue"] = f.HasValue;
-  j["Hidden"] = f.Hidden;
-  return j;
-}
+ private:
+  void Raw(std::string_view text) { out_ += text; }
+  void Open(char c) {
+    out_ += c;
+    first_ = true;
+  }
+  void Close(char c) {
+    out_ += c;
+    first_ = false;
+  }
+  // A comma before every member or element but the first of its object or list.
+  void Next() {
+    if (!first_) out_ += ',';
+    first_ = false;
+  }
 
-Value toJson(const Command& c) {
-  Value j = Value::object();
-  j["Namespace"] = c.Namespace;
-  j["Name"] = c.Name;
-  j["Alias"] = c.Alias;
-  j["Aliases"] = list(c.Aliases, text);
-  j["Description"] = c.Description;
-  j["Usage"] = c.Usage;
-  j["Flags"] = list(c.Flags, [](const Flag& f) { return toJson(f); });
-  j["Hidden"] = c.Hidden;
-  return j;
-}
-
-Value toJson(const Namespace& n) {
-  Value j = Value::object();
-  j["ParentName"] = n.ParentName;
-  j["Name"] = n.Name;
-  j["Aliases"] = list(n.Aliases, text);
-  j["Description"] = n.Description;
-  return j;
-}
+  std::string out_;
+  bool first_ = true;
+};
 
 std::vector<std::string> nameAnd(const std::string& name,
                                  const std::optional<std::vector<std::string>>& more) {
@@ -122,15 +135,42 @@ std::vector<std::string> PluginMetadata::NameAndAliases() const {
 }
 
 std::string MetadataJSON(const PluginMetadata& m) {
-  Value j = Value::object();
-  j["Name"] = m.Name;
-  j["Aliases"] = list(m.Aliases, text);
-  j["Version"] = toJson(m.Version);
-  j["MinCliVersion"] = toJson(m.MinCliVersion);
-  j["Namespaces"] = list(m.Namespaces, [](const Namespace& n) { return toJson(n); });
-  j["Commands"] = list(m.Commands, [](const Command& c) { return toJson(c); });
-  j["SDKVersion"] = toJson(m.SDKVersion);
-  return support::json::Compact(j);
+  MetadataWriter w;
+  w.Object([&] {
+    w.Key("Name").Text(m.Name);
+    w.Key("Aliases").Texts(m.Aliases);
+    w.Key("Version").Version(m.Version);
+    w.Key("MinCliVersion").Version(m.MinCliVersion);
+    w.Key("Namespaces").List(m.Namespaces, [&](const Namespace& n) {
+      w.Object([&] {
+        w.Key("ParentName").Text(n.ParentName);
+        w.Key("Name").Text(n.Name);
+        w.Key("Aliases").Texts(n.Aliases);
+        w.Key("Description").Text(n.Description);
+      });
+    });
+    w.Key("Commands").List(m.Commands, [&](const Command& c) {
+      w.Object([&] {
+        w.Key("Namespace").Text(c.Namespace);
+        w.Key("Name").Text(c.Name);
+        w.Key("Alias").Text(c.Alias);
+        w.Key("Aliases").Texts(c.Aliases);
+        w.Key("Description").Text(c.Description);
+        w.Key("Usage").Text(c.Usage);
+        w.Key("Flags").List(c.Flags, [&](const Flag& f) {
+          w.Object([&] {
+            w.Key("Name").Text(f.Name);
+            w.Key("Description").Text(f.Description);
+            w.Key("HasValue").Bool(f.HasValue);
+            w.Key("Hidden").Bool(f.Hidden);
+          });
+        });
+        w.Key("Hidden").Bool(c.Hidden);
+      });
+    });
+    w.Key("SDKVersion").Version(m.SDKVersion);
+  });
+  return w.Take();
 }
 
 int Start(Plugin& plugin, int argc, const char* const* argv) {
@@ -142,7 +182,7 @@ int StartWithArgs(Plugin& plugin, const std::vector<std::string>& args, const St
   try {
     if (args.size() == 1 && args[0] == kMetadataRequest) return sendMetadata(plugin, streams);
     terminal::IgnoreBrokenPipe();
-    context = InitPluginContext(plugin.GetMetadata().Name);
+    context = InitPluginContext(plugin.Name());
     // The first read of the host configuration: a file that cannot be loaded
     // aborts here, before the plug-in's own handler exists.
     i18n::SetT(i18n::Tfunc({context->Locale()}));

@@ -83,6 +83,9 @@ class Plugin {
   virtual ~Plugin() = default;
   /// The plug-in's metadata; has no effect.
   virtual PluginMetadata GetMetadata() = 0;
+  /// The Name of GetMetadata; a plug-in whose metadata takes work to build
+  /// gives it directly, as every run needs it.
+  virtual std::string Name() { return GetMetadata().Name; }
   /// Runs the one command the arguments name. The context lives until the
   /// process ends; failures are the plug-in's to report.
   virtual void Run(PluginContext& context, const std::vector<std::string>& args) = 0;

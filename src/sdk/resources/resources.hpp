@@ -11,6 +11,8 @@ namespace sdk::resources {
 namespace detail {
 /// The runtime's built-in files (generated at build time).
 const std::vector<support::EmbeddedFile>& EmbeddedFiles();
+/// The same catalogs as entries compiled into the program.
+const std::vector<support::CompiledCatalog>& CompiledCatalogs();
 }  // namespace detail
 
 /// The unpacked bytes of a built-in file; see support::FindAsset for the errors.

@@ -13,6 +13,8 @@ namespace detail {
 /// The plug-in's built-in files (generated at build time from the locale
 /// directories beside this file).
 const std::vector<support::EmbeddedFile>& EmbeddedFiles();
+/// The same catalogs as entries compiled into the program.
+const std::vector<support::CompiledCatalog>& CompiledCatalogs();
 }  // namespace detail
 
 /// The unpacked bytes of a built-in file; see support::FindAsset for the errors.

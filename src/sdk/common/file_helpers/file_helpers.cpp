@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -93,24 +94,61 @@ bool IsRegularFile(const std::string& path) {
 }
 
 std::string ReadFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) ThrowErrno("open " + path);
-  std::string out;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
+  FileReader file(path);
+  file.ReadRest();
+  return std::move(file.Text());
+}
+
+FileReader::FileReader(const std::string& path) : path_(path) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) ThrowErrno("open " + path);
+}
+
+FileReader::~FileReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void FileReader::Read(std::size_t n) {
+  // Straight into the text, without a buffer between: a large file is copied
+  // once, and its pages are touched once. A regular file's own size (one byte
+  // more, to see its end) bounds the room made, so a small file read in large
+  // steps does not zero-fill pages it never uses.
+  struct stat st;
+  if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
+    std::size_t size = static_cast<std::size_t>(st.st_size);
+    std::size_t left = size > text_.size() ? size - text_.size() : 0;
+    n = std::min(n, left + 1);
+  }
+  std::size_t end = text_.size() + n;
+  std::size_t have = text_.size();
+  text_.resize(end);
+  while (have < end && !ended_) {
+    ssize_t got = ::read(fd_, text_.data() + have, end - have);
+    if (got < 0) {
       if (errno == EINTR) continue;
       int saved = errno;
-      ::close(fd);
+      text_.resize(have);
       errno = saved;
-      ThrowErrno("read " + path);
+      ThrowErrno("read " + path_);
     }
-    if (n == 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
+    if (got == 0) ended_ = true;
+    have += static_cast<std::size_t>(got);
   }
-  ::close(fd);
-  return out;
+  text_.resize(have);
+}
+
+void FileReader::ReadRest() {
+  constexpr std::size_t kStep = 65536;
+  // The size known now is read in one step; a file that grows meanwhile, or
+  // one whose size says nothing (a pipe), is read on in steps.
+  struct stat st;
+  std::size_t rest = kStep;
+  if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) > text_.size())
+    rest = static_cast<std::size_t>(st.st_size) - text_.size() + 1;
+  while (!ended_) {
+    Read(rest);
+    rest = std::max(rest, kStep);
+  }
 }
 
 void MakeDirs(const std::string& dir, mode_t mode) {

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -18,6 +19,36 @@ bool IsRegularFile(const std::string& path);
 
 /// The whole file; throws std::system_error (ENOENT for a missing file).
 std::string ReadFile(const std::string& path);
+
+/// A file read from its start only as far as its reader needs: a large file
+/// whose beginning holds what is wanted is not read (nor held) whole. The file
+/// stays open, so the rest comes from the same file even when another is put
+/// in its place meanwhile.
+class FileReader {
+ public:
+  /// Opens the file; throws std::system_error (ENOENT for a missing file).
+  explicit FileReader(const std::string& path);
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+  ~FileReader();
+
+  /// Appends up to `n` more bytes to Text(). Throws std::system_error.
+  void Read(std::size_t n);
+  /// Appends the rest of the file to Text(). Throws std::system_error.
+  void ReadRest();
+  /// The bytes read so far.
+  const std::string& Text() const { return text_; }
+  std::string& Text() { return text_; }
+  /// Whether Text() holds the whole file.
+  bool Whole() const { return ended_; }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  std::intptr_t handle_ = -1;  // the file on Windows
+  std::string text_;
+  bool ended_ = false;
+};
 
 /// A file replaced only whole: the new bytes go to a temporary file beside the
 /// target, which takes the target's place on Commit, so readers see the old

@@ -17,6 +17,52 @@ std::size_t Entries(const std::string& dir) {
   return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
 }
 
+TEST(FileReader, ReadsAWholeFileInAnyStepAndSeesItsEnd) {
+  testsupport::TempDir dir;
+  for (std::size_t size : {0u, 5u, 70000u}) {
+    std::string content(size, 'x');
+    for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<char>('a' + i % 26);
+    std::ofstream(dir / "f", std::ios::binary) << content;
+    for (std::size_t step : {1u, 4096u, 65536u}) {
+      FileReader reader(dir / "f");
+      std::size_t steps = 0;
+      while (!reader.Whole() && steps++ < size + 2) reader.Read(step);
+      EXPECT_TRUE(reader.Whole()) << size << " in steps of " << step;
+      EXPECT_EQ(reader.Text(), content) << size << " in steps of " << step;
+    }
+  }
+}
+
+TEST(FileReader, MakesNoMoreRoomThanASmallFileNeeds) {
+  testsupport::TempDir dir;
+  std::ofstream(dir / "small") << "{\"a\":1}";
+  FileReader reader(dir / "small");
+  reader.Read(65536);
+  EXPECT_EQ(reader.Text(), "{\"a\":1}");
+  EXPECT_LT(reader.Text().capacity(), 4096u);
+}
+
+TEST(FileReader, ReadsOnWhatWasWrittenAfterTheFirstStep) {
+  testsupport::TempDir dir;
+  std::ofstream(dir / "growing") << "first ";
+  FileReader reader(dir / "growing");
+  reader.Read(3);
+  std::ofstream(dir / "growing", std::ios::app) << "and more";
+  reader.ReadRest();
+  EXPECT_EQ(reader.Text(), "first and more");
+}
+
+TEST(FileReader, AMissingFileIsNoSuchFileOnEveryPlatform) {
+  // Callers tell a missing file from a damaged one by this code alone.
+  testsupport::TempDir dir;
+  try {
+    FileReader reader(dir / "missing");
+    ADD_FAILURE() << "opened a missing file";
+  } catch (const std::system_error& e) {
+    EXPECT_EQ(e.code(), std::errc::no_such_file_or_directory) << e.what();
+  }
+}
+
 TEST(ReplacementFile, UncommittedLeavesTargetAndNoTemporary) {
   testsupport::TempDir dir;
   std::ofstream(dir / "zone.txt") << "old";

@@ -6,11 +6,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cwctype>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include "sdk/common/file_helpers/file_helpers.hpp"
 #include "sdk/common/file_helpers/owner_only_win32.hpp"
@@ -73,6 +78,14 @@ struct LocalFreer {
 
 HANDLE Native(std::intptr_t h) {
   return reinterpret_cast<HANDLE>(h);
+}
+
+// A regular file's size; nothing for a pipe, a console or another device.
+std::optional<std::size_t> DiskFileSize(HANDLE h) {
+  LARGE_INTEGER size;
+  if (::GetFileType(h) != FILE_TYPE_DISK || !::GetFileSizeEx(h, &size) || size.QuadPart < 0)
+    return std::nullopt;
+  return static_cast<std::size_t>(size.QuadPart);
 }
 
 bool IsOwnerOnly(mode_t mode) {
@@ -207,23 +220,69 @@ bool IsRegularFile(const std::string& path) {
 }
 
 std::string ReadFile(const std::string& path) {
-  Handle file(::CreateFileW(Widen(path).c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file.get() == INVALID_HANDLE_VALUE) ThrowLastError("open " + path);
-  std::string out;
-  char buf[65536];
-  for (;;) {
-    DWORD n = 0;
-    if (!::ReadFile(file.get(), buf, sizeof buf, &n, nullptr)) {
-      // A directory opens but cannot be read, as on POSIX.
-      if (::GetLastError() == ERROR_INVALID_FUNCTION) ::SetLastError(ERROR_DIRECTORY);
-      ThrowLastError("read " + path);
-    }
-    if (n == 0) break;
-    out.append(buf, n);
+  FileReader file(path);
+  file.ReadRest();
+  return std::move(file.Text());
+}
+
+FileReader::FileReader(const std::string& path) : path_(path) {
+  // Shared for deletion too, so the file can be replaced while it is read:
+  // the rest then still comes from the file that was opened.
+  HANDLE h =
+      ::CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) ThrowLastError("open " + path);
+  handle_ = reinterpret_cast<std::intptr_t>(h);
+}
+
+FileReader::~FileReader() {
+  if (handle_ != -1) ::CloseHandle(Native(handle_));
+}
+
+void FileReader::Read(std::size_t n) {
+  // Straight into the text, without a buffer between. A regular file's own
+  // size (one byte more, to see its end) bounds the room made, so a small
+  // file read in large steps does not zero-fill pages it never uses.
+  HANDLE h = Native(handle_);
+  if (auto size = DiskFileSize(h)) {
+    std::size_t left = *size > text_.size() ? *size - text_.size() : 0;
+    n = std::min(n, left + 1);
   }
-  return out;
+  std::size_t have = text_.size();
+  std::size_t end = have + n;
+  text_.resize(end);
+  while (have < end && !ended_) {
+    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(end - have, 1 << 30));
+    DWORD got = 0;
+    if (!::ReadFile(h, text_.data() + have, chunk, &got, nullptr)) {
+      DWORD error = ::GetLastError();
+      // A pipe whose writer has closed it has ended, as read() says with 0.
+      if (error == ERROR_BROKEN_PIPE) {
+        ended_ = true;
+        break;
+      }
+      text_.resize(have);
+      // A directory opens but cannot be read, as on POSIX.
+      ::SetLastError(error == ERROR_INVALID_FUNCTION ? ERROR_DIRECTORY : error);
+      ThrowLastError("read " + path_);
+    }
+    if (got == 0) ended_ = true;
+    have += got;
+  }
+  text_.resize(have);
+}
+
+void FileReader::ReadRest() {
+  constexpr std::size_t kStep = 65536;
+  // The size known now is read in one step; a file that grows meanwhile, or
+  // one whose size says nothing (a pipe), is read on in steps.
+  std::size_t rest = kStep;
+  if (auto size = DiskFileSize(Native(handle_)); size && *size > text_.size())
+    rest = *size - text_.size() + 1;
+  while (!ended_) {
+    Read(rest);
+    rest = std::max(rest, kStep);
+  }
 }
 
 void MakeDirs(const std::string& dir, mode_t mode) {

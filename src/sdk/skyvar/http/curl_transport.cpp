@@ -1,12 +1,12 @@
 #include "sdk/skyvar/http/curl_transport.hpp"
 
-#include <curl/curl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
+#include "sdk/skyvar/http/curl_library.hpp"
 #include "sdk/skyvar/http/dump.hpp"
 #include "sdk/skyvar/http/url.hpp"
 
@@ -52,7 +52,11 @@ struct Transfer {
   std::chrono::steady_clock::time_point lastMove = std::chrono::steady_clock::now();
   curl_off_t moved = 0;
   bool stalled = false;
+  CURL* handle = nullptr;
 };
+
+// The most room taken ahead for a body on the word of its Content-Length.
+constexpr std::size_t kMaxBodyReserve = std::size_t{64} << 20;
 
 size_t WriteBody(char* data, size_t size, size_t count, void* userdata) {
   auto& t = *static_cast<Transfer*>(userdata);
@@ -60,6 +64,13 @@ size_t WriteBody(char* data, size_t size, size_t count, void* userdata) {
     t.tooLarge = true;
     return 0;  // ends the transfer
   }
+  // A body of announced length is taken into one buffer of that size, not
+  // into one grown step by step (a large answer would briefly be held twice).
+  curl_off_t announced = -1;
+  if (t.body->empty() && t.handle &&
+      Curl().easy_getinfo(t.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+      announced > 0)
+    t.body->reserve(std::min({static_cast<std::size_t>(announced), kMaxBodyReserve, t.maxBody}));
   t.body->append(data, size * count);
   return size * count;
 }
@@ -103,17 +114,17 @@ std::string ProtoName(long version) {
 }
 
 struct EasyDeleter {
-  void operator()(CURL* h) const { curl_easy_cleanup(h); }
+  void operator()(CURL* h) const { Curl().easy_cleanup(h); }
 };
 struct ListDeleter {
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+  void operator()(curl_slist* l) const { Curl().slist_free_all(l); }
 };
 
 }  // namespace
 
 void GlobalInit() {
   static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(once, [] { Curl().global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 void ResponseHeadParser::Line(std::string_view line) {
@@ -168,7 +179,7 @@ Response CurlTransport::RoundTrip(const Request& request) {
     throw fail(fmt::format("unsupported protocol scheme \"{}\"", url.Scheme));
 
   GlobalInit();
-  std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+  std::unique_ptr<CURL, EasyDeleter> easy(Curl().easy_init());
   if (!easy) throw fail("cannot create a connection handle");
   CURL* h = easy.get();
 
@@ -176,7 +187,7 @@ Response CurlTransport::RoundTrip(const Request& request) {
   // what the trace shows.
   std::unique_ptr<curl_slist, ListDeleter> fields;
   auto append = [&](const std::string& line) {
-    curl_slist* head = curl_slist_append(fields.get(), line.c_str());
+    curl_slist* head = Curl().slist_append(fields.get(), line.c_str());
     if (!head) throw fail("out of memory");
     (void)fields.release();
     fields.reset(head);
@@ -197,39 +208,40 @@ Response CurlTransport::RoundTrip(const Request& request) {
   Response response;
   ResponseHeadParser head(response);
   Transfer transfer{&response.Body, limits_.maxBody, false, limits_.stall};
+  transfer.handle = h;
   const std::int64_t totalMs = totalMs_.load();
   char error[CURL_ERROR_SIZE] = {0};
-  curl_easy_setopt(h, CURLOPT_URL, request.URL.c_str());
-  curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
-  curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
-  curl_easy_setopt(h, CURLOPT_HTTPHEADER, fields.get());
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteBody);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connect.count()));
-  if (totalMs > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(totalMs));
+  Curl().easy_setopt(h, CURLOPT_URL, request.URL.c_str());
+  Curl().easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
+  Curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  Curl().easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+  Curl().easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  Curl().easy_setopt(h, CURLOPT_ERRORBUFFER, error);
+  Curl().easy_setopt(h, CURLOPT_HTTPHEADER, fields.get());
+  Curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteBody);
+  Curl().easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+  Curl().easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  Curl().easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  Curl().easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
+  Curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connect.count()));
+  if (totalMs > 0) Curl().easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(totalMs));
   // The OpenSSL convention for choosing other trusted certificates.
-  if (const char* file = Setting("SSL_CERT_FILE")) curl_easy_setopt(h, CURLOPT_CAINFO, file);
-  if (const char* dir = Setting("SSL_CERT_DIR")) curl_easy_setopt(h, CURLOPT_CAPATH, dir);
-  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, WriteHeader);
-  curl_easy_setopt(h, CURLOPT_HEADERDATA, &head);
+  if (const char* file = Setting("SSL_CERT_FILE")) Curl().easy_setopt(h, CURLOPT_CAINFO, file);
+  if (const char* dir = Setting("SSL_CERT_DIR")) Curl().easy_setopt(h, CURLOPT_CAPATH, dir);
+  Curl().easy_setopt(h, CURLOPT_HEADERFUNCTION, WriteHeader);
+  Curl().easy_setopt(h, CURLOPT_HEADERDATA, &head);
   if (method == "HEAD") {
-    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    Curl().easy_setopt(h, CURLOPT_NOBODY, 1L);
   } else if (method != "GET" || sendsBody) {
-    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.c_str());
+    Curl().easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.c_str());
   }
   if (sendsBody && method != "HEAD") {
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.Body.size()));
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.Body.data());
+    Curl().easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.Body.size()));
+    Curl().easy_setopt(h, CURLOPT_POSTFIELDS, request.Body.data());
   }
 
-  CURLcode rc = curl_easy_perform(h);
+  CURLcode rc = Curl().easy_perform(h);
   if (rc != CURLE_OK) {
     std::string host = url.Host();
     if (transfer.tooLarge) throw fail(AnswerTooLarge(host, limits_.maxBody));
@@ -240,17 +252,17 @@ Response CurlTransport::RoundTrip(const Request& request) {
       // our own clock says the bound has passed, so the clock does not decide.
       curl_off_t connectedAfter = 0;
       const bool connected =
-          curl_easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &connectedAfter) == CURLE_OK && connectedAfter > 0;
+          Curl().easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &connectedAfter) == CURLE_OK && connectedAfter > 0;
       if (totalMs > 0 && (connected || totalMs <= limits_.connect.count()))
         throw fail(TotalTimedOut(host, std::chrono::milliseconds(totalMs)));
       throw fail(ConnectTimedOut(host, limits_.connect));
     }
-    throw fail(error[0] ? error : curl_easy_strerror(rc));
+    throw fail(error[0] ? error : Curl().easy_strerror(rc));
   }
   long status = 0;
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  Curl().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   long version = 0;
-  curl_easy_getinfo(h, CURLINFO_HTTP_VERSION, &version);
+  Curl().easy_getinfo(h, CURLINFO_HTTP_VERSION, &version);
   response.StatusCode = static_cast<int>(status);
   response.Proto = ProtoName(version);
   return response;

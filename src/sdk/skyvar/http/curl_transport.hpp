@@ -12,8 +12,11 @@
 
 namespace sdk::http {
 
-/// Prepares libcurl for the process. Start-up calls it before any thread
-/// starts; later calls (the transport makes one per request) do nothing.
+/// Prepares libcurl for the process, once: the transport calls it before its
+/// first request, so a run that sends none (the metadata answer, help) does
+/// not pay for the TLS library's set-up. Concurrent first requests are
+/// serialised here, and the libcurl and OpenSSL versions this builds against
+/// make their global set-up safe while other threads run.
 void GlobalInit();
 
 /// The platform transport over libcurl, one handle per request: TLS verified

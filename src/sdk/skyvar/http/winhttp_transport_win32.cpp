@@ -233,8 +233,6 @@ std::optional<std::string> ProxyFromEnvironment(const std::string& scheme, const
   return proxy;
 }
 
-void GlobalInit() {}
-
 WinHttpTransport::WinHttpTransport(TransportLimits limits)
     : limits_(limits), totalMs_(static_cast<std::int64_t>(limits.total.count())) {}
 

@@ -50,10 +50,22 @@ PrintableTable::PrintableTable(std::shared_ptr<detail::SharedWriter> writer, std
 }
 
 void PrintableTable::Add(const std::vector<std::string>& cells) {
+  std::vector<std::string> escaped;
+  escaped.reserve(cells.size());
+  bool multiline = false;
+  for (const auto& cell : cells) {
+    escaped.push_back(EscapeControls(cell));
+    multiline = multiline || escaped.back().find('\n') != std::string::npos;
+  }
+  // Most rows are one line: queued as they are, without splitting each cell.
+  if (!multiline) {
+    rows_.push_back(std::move(escaped));
+    return;
+  }
   std::vector<std::vector<std::string>> pieces;
   std::size_t height = 0;
-  for (const auto& cell : cells) {
-    pieces.push_back(SplitLines(EscapeControls(cell)));
+  for (const auto& cell : escaped) {
+    pieces.push_back(SplitLines(cell));
     height = std::max(height, pieces.back().size());
   }
   for (std::size_t line = 0; line < height; ++line) {
@@ -64,12 +76,16 @@ void PrintableTable::Add(const std::vector<std::string>& cells) {
 }
 
 void PrintableTable::Print() {
-  auto grow = [this](const std::vector<std::string>& cells) {
-    for (std::size_t col = 0; col < cells.size() && col < maxSizes_.size(); ++col)
-      maxSizes_[col] = std::max(maxSizes_[col], DisplayWidth(cells[col]));
-  };
-  for (const auto& row : rows_) grow(row);
-  grow(headers_);
+  // Each cell is measured once: its width sizes its column and then pads it.
+  // The first cell's colour adds no width.
+  std::vector<std::size_t> widths;
+  for (const auto& row : rows_)
+    for (std::size_t col = 0; col < row.size(); ++col) {
+      widths.push_back(DisplayWidth(row[col]));
+      if (col < maxSizes_.size()) maxSizes_[col] = std::max(maxSizes_[col], widths.back());
+    }
+  for (std::size_t col = 0; col < headers_.size(); ++col)
+    maxSizes_[col] = std::max(maxSizes_[col], DisplayWidth(headers_[col]));
 
   std::string out;
   if (!headerPrinted_) {
@@ -78,9 +94,15 @@ void PrintableTable::Print() {
     out += Line(styled);
     headerPrinted_ = true;
   }
-  for (auto& row : rows_) {
-    if (!row.empty()) row[0] = TableContentHeaderColor(row[0]);
-    out += Line(row);
+  std::size_t measured = 0;
+  for (const auto& row : rows_) {
+    for (std::size_t col = 0; col < row.size(); ++col) {
+      out += col == 0 ? TableContentHeaderColor(row[col]) : row[col];
+      if (col + 1 < headers_.size()) out.append(maxSizes_[col] - widths[measured], ' ');
+      ++measured;
+      out += "   ";
+    }
+    out += '\n';
   }
   rows_.clear();
   if (!out.empty()) writer_->Write(out);

@@ -65,6 +65,21 @@ TEST(TableTest, MultiLineCellsContinueDownwards) {
             "\x1b[1;36mLong key\x1b[0m   x   \n");
 }
 
+TEST(TableTest, WideStyledFirstCellsAndEscapedControlsAlign) {
+  testsupport::ScopedColors colors(true);
+  std::ostringstream out;
+  auto table = NewTable(out, {"Name", "Value", "End"});
+  table->Add("日本", "a\x01", "x");
+  table->Add("abcde", "\r", "y");
+  table->Print();
+  // Widths are the columns shown: two for each wide character, the escape's
+  // own text, no room for the styling.
+  EXPECT_EQ(out.str(),
+            "\x1b[1;39mName\x1b[0m    \x1b[1;39mValue\x1b[0m   \x1b[1;39mEnd\x1b[0m   \n"
+            "\x1b[1;36m日本\x1b[0m    a\\x01   x   \n"
+            "\x1b[1;36mabcde\x1b[0m   \\r      y   \n");
+}
+
 TEST(TableTest, WideCharactersAndShortRows) {
   testsupport::ScopedColors colors(false);
   std::ostringstream out;
