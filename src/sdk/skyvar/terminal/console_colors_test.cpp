@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sdk::terminal {
@@ -11,7 +12,7 @@ namespace {
 // What a console without escape-sequence support is asked to do.
 struct Recorder {
   std::string log;
-  AnsiSplitter splitter{[this](std::string_view t) { log += "[" + std::string(t) + "]"; },
+  AnsiSplitter splitter{[this](std::string_view t) { log.append("[").append(t).append("]"); },
                         [this](const std::vector<int>& sgr) {
                           log += "{";
                           for (int n : sgr) log += std::to_string(n) + ",";
