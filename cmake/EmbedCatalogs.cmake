@@ -7,8 +7,10 @@
 #   command package keeps concurrent changes apart).
 # The generated source is appended to QUARN_EMBEDDED_SOURCES.
 
-add_executable(embed_catalogs ${CMAKE_SOURCE_DIR}/tools/embed_catalogs.cpp)
-target_link_libraries(embed_catalogs PRIVATE nlohmann_json::nlohmann_json ZLIB::ZLIB)
+if(NOT TARGET embed_catalogs)  # the cross build brings its own, built for the build machine
+  add_executable(embed_catalogs ${CMAKE_SOURCE_DIR}/tools/embed_catalogs.cpp)
+  target_link_libraries(embed_catalogs PRIVATE nlohmann_json::nlohmann_json ZLIB::ZLIB)
+endif()
 set(QUARN_EMBEDDED_SOURCES "")
 
 function(quarn_embed_catalogs)

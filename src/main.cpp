@@ -12,8 +12,10 @@
 #include "sdk/abort.hpp"
 #include "sdk/i18n/i18n.hpp"
 #include "sdk/plugin/plugin.hpp"
+#include "sdk/plugin/process.hpp"
 
 int main(int argc, char** argv) {
+  sdk::plugin::PrepareStandardStreams();
   try {
     // 1. The runtime's catalog (English until the host's locale is known).
     sdk::i18n::Init();

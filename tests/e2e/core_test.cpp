@@ -107,7 +107,12 @@ TEST_F(CoreE2E, PluginDirectoryIsCreatedPrivate) {
   ASSERT_FALSE(home_.Exists(home_.PluginDir()));
   ProcessResult r = Host({"help"});
   ASSERT_EQ(r.exit_status, 0) << r;
-  EXPECT_EQ(home_.Mode(home_.PluginDir()), 0700);
+  if (RunsWindowsProgram()) {
+    // Wine shows an access list for the user alone as permission bits for nobody else.
+    EXPECT_EQ(home_.Mode(home_.PluginDir()) & 07, 0);
+  } else {
+    EXPECT_EQ(home_.Mode(home_.PluginDir()), 0700);
+  }
   EXPECT_FALSE(home_.Exists(home_.CachePath())) << "nothing changed, nothing written";
 }
 
@@ -215,7 +220,7 @@ TEST_F(CoreE2E, BadNumbersInTheHostConfigurationAreDecodingErrorsThatQuoteNothin
 }
 
 TEST_F(CoreE2E, AFailedWriteToStandardOutputIsAFailure) {
-  ProcessResult full = RunProgram("/bin/sh", {"-c", "exec \"$0\" help >/dev/full", QUARNLINE_BINARY});
+  ProcessResult full = RunScript("quarnline help >/dev/full", {});
 
   EXPECT_EQ(full.exit_status, 1) << full;
   EXPECT_TRUE(full.err.starts_with("write error on standard output")) << full;

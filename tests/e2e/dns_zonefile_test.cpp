@@ -60,12 +60,12 @@ TEST_F(DnsZoneFileE2E, ImportUploadsTheFileAsReceivedAgainAfterATokenRefresh) {
   for (const auto& request : sent) {
     ASSERT_EQ(request.parts.size(), 1u);
     EXPECT_EQ(request.parts[0].name, "file");
-    EXPECT_EQ(request.parts[0].filename, InDir("example.zone"));
+    EXPECT_EQ(request.parts[0].filename, ProgramPath(InDir("example.zone")));
     EXPECT_EQ(request.parts[0].content_type, "application/octet-stream");
     EXPECT_EQ(request.parts[0].content, kZoneFile);
   }
   EXPECT_EQ(sent[1].Header("X-AUTH-USER-TOKEN"), iam.token());
-  EXPECT_EQ(r.out, "Uploading '" + InDir("example.zone") +
+  EXPECT_EQ(r.out, "Uploading '" + ProgramPath(InDir("example.zone")) +
                        "' for domain 'z1'...\n"
                        "OK\n"
                        "\n"
@@ -95,8 +95,9 @@ TEST_F(DnsZoneFileE2E, ImportFailuresBeforeAnyRequest) {
   // The progress line comes first; the missing file is the system's error.
   ProcessResult missing = Run({"dns-records-import", "z1", "--file", InDir("none.zone")});
   EXPECT_EQ(missing.exit_status, 1) << missing;
-  EXPECT_EQ(missing.out, "Uploading '" + InDir("none.zone") + "' for domain 'z1'...\nFAILED\nopen " +
-                             InDir("none.zone") + ": No such file or directory\n\n");
+  EXPECT_EQ(missing.out, "Uploading '" + ProgramPath(InDir("none.zone")) +
+                             "' for domain 'z1'...\nFAILED\nopen " + ProgramPath(InDir("none.zone")) +
+                             ": No such file or directory\n\n");
   EXPECT_TRUE(fake_.Requests().empty()) << fake_.Describe();
 }
 
@@ -121,14 +122,17 @@ TEST_F(DnsZoneFileE2E, ExportToANewFile) {
   ASSERT_EQ(r.exit_status, 0) << r;
   EXPECT_EQ(r.out, "Exporting DNS Records for domain 'z1' ...\nOK\n");
   EXPECT_EQ(home_.ReadFile(InDir("out.zone")), kZoneFile);
-  EXPECT_EQ(home_.Mode(InDir("out.zone")), 0666 & ~mask);
+  // A new file on Windows takes the directory's inherited access list; there is no umask.
+  if (!RunsWindowsProgram()) {
+    EXPECT_EQ(home_.Mode(InDir("out.zone")), 0666 & ~mask);
+  }
   EXPECT_EQ(DirEntries(), (std::vector<std::string>{".keep", "out.zone"}));
 }
 
 TEST_F(DnsZoneFileE2E, ExportOverAnExistingFileAsksFirst) {
   const std::string longer = kZoneFile + "\r\nold IN A 192.0.2.99\r\nmore IN A 192.0.2.100\r\n";
-  const std::string question =
-      "File " + InDir("out.zone") + " already exist. Are you sure you want to override the file?";
+  const std::string question = "File " + ProgramPath(InDir("out.zone")) +
+                               " already exist. Are you sure you want to override the file?";
 
   // No: nothing written, nothing requested, status 0.
   home_.WriteFile(InDir("out.zone"), longer, 0640);
@@ -148,7 +152,11 @@ TEST_F(DnsZoneFileE2E, ExportOverAnExistingFileAsksFirst) {
   EXPECT_TRUE(yes.out.starts_with(question)) << yes.out;
   EXPECT_TRUE(yes.out.ends_with("Exporting DNS Records for domain 'z1' ...\nOK\n")) << yes.out;
   EXPECT_EQ(home_.ReadFile(InDir("out.zone")), kZoneFile);
-  EXPECT_EQ(home_.Mode(InDir("out.zone")), 0640);
+  // Wine shows a copied access list with permission bits of its own; the
+  // Windows unit tests check that the list is kept.
+  if (!RunsWindowsProgram()) {
+    EXPECT_EQ(home_.Mode(InDir("out.zone")), 0640);
+  }
   EXPECT_EQ(DirEntries(), std::vector<std::string>{"out.zone"});
 }
 
@@ -179,7 +187,8 @@ TEST_F(DnsZoneFileE2E, ExportIntoADirectoryThatIsMissingFailsBeforeTheRequest) {
   ProcessResult r = Run({"dns-records-export", "z1", "--file", InDir("no/such/dir/out.zone")});
 
   EXPECT_EQ(r.exit_status, 1) << r;
-  EXPECT_EQ(r.out, "FAILED\nopen " + InDir("no/such/dir/out.zone") + ": No such file or directory\n\n");
+  EXPECT_EQ(r.out,
+            "FAILED\nopen " + ProgramPath(InDir("no/such/dir/out.zone")) + ": No such file or directory\n\n");
   EXPECT_TRUE(fake_.Requests().empty()) << fake_.Describe();
 }
 
@@ -226,16 +235,18 @@ TEST_F(DnsZoneFileE2E, AnInterruptedExportLeavesNoTemporaryFile) {
   home_.WriteFile(InDir(".keep"), "");
 
   // The run is ended by a termination signal while its download waits.
-  ProcessResult r = RunProgram("/bin/sh",
-                               {"-c",
-                                "\"$0\" dns-records-export z1 --file \"$1/out.zone\" </dev/null & pid=$!; "
-                                "until ls \"$1\" | grep -q tmp; do sleep 0.05; done; "
-                                "kill -TERM $pid; wait $pid; echo \"status $?\"",
-                                QUARNLINE_BINARY, Dir()},
-                               {});
+  ProcessResult r = RunScript(
+      "quarnline dns-records-export z1 --file \"$2\" </dev/null & pid=$!; "
+      "until ls \"$1\" | grep -q tmp; do sleep 0.05; done; "
+      "kill -TERM $pid; wait $pid; echo \"status $?\"",
+      {Dir(), ProgramPath(InDir("out.zone"))});
   ended.set_value();
 
-  EXPECT_TRUE(r.out.ends_with("status 143\n")) << r;
+  // Wine ends a Windows program on the signal without a signal status of its own.
+  if (!RunsWindowsProgram()) {
+    EXPECT_TRUE(r.out.ends_with("status 143\n")) << r;
+  }
+  EXPECT_FALSE(r.out.ends_with("status 0\n")) << r;
   EXPECT_EQ(DirEntries(), std::vector<std::string>{".keep"});
 }
 

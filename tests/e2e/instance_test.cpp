@@ -64,7 +64,13 @@ TEST_F(InstanceE2E, InstancesListsTheAccountInTheServicesOrderAndRewritesTheCach
   Cache saved = SavedCache();
   EXPECT_EQ(Keys(saved), (std::vector<std::string>{"alpha", "mid", kContextKey, "zeta"}));
   EXPECT_EQ(saved.at(kContextKey).RegionID, "eu-de") << "the context instance's record is the fresh one";
-  EXPECT_EQ(home_.Mode(home_.CachePath()), 0600) << "the cache names the account's instances";
+  // The cache names the account's instances. Wine shows an access list for
+  // the user alone as permission bits for nobody else.
+  if (RunsWindowsProgram()) {
+    EXPECT_EQ(home_.Mode(home_.CachePath()) & 07, 0);
+  } else {
+    EXPECT_EQ(home_.Mode(home_.CachePath()), 0600);
+  }
 }
 
 TEST_F(InstanceE2E, AnEmptyAccountLeavesNoInstanceAndNoContextInstance) {
@@ -157,8 +163,8 @@ TEST_F(InstanceE2E, ACacheFileThatCannotBeWrittenFailsTheChange) {
   for (const auto& c : cases) {
     ProcessResult r = Host(c.args);
     EXPECT_EQ(r.exit_status, 1) << r;
-    EXPECT_EQ(r.out, c.before + "FAILED\nUnable to write the cache file: open " + home_.CachePath() +
-                         ": Is a directory\n\n");
+    EXPECT_EQ(r.out, c.before + "FAILED\nUnable to write the cache file: open " +
+                         ProgramPath(home_.CachePath()) + ": Is a directory\n\n");
   }
 }
 

@@ -65,6 +65,17 @@ class E2ETest : public ::testing::Test {
   ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                            const RunOptions& options = {});
 
+  /// Runs `script` with /bin/sh, in the environment Run gives the program,
+  /// with `args` as $1, $2, ...; the script starts the program under test as
+  /// the shell command `quarnline` (through Wine for the Windows build).
+  ProcessResult RunScript(const std::string& script, const std::vector<std::string>& args,
+                          const RunOptions& options = {});
+  /// Whether the program under test is the Windows build, run under Wine.
+  static bool RunsWindowsProgram();
+  /// A path as the program under test is given it, and so names it in its
+  /// messages: the path itself, or its Wine drive form (Z:\tmp\x).
+  static std::string ProgramPath(const std::string& path);
+
   FakeService fake_;
   TempHome home_;
 };

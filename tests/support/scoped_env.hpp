@@ -1,9 +1,10 @@
 #pragma once
 
-#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
+
+#include "tests/support/system.hpp"
 
 namespace testsupport {
 
@@ -16,26 +17,25 @@ class ScopedEnv {
   ~ScopedEnv() {
     for (const auto& [name, old] : saved_) {
       if (old)
-        ::setenv(name.c_str(), old->c_str(), 1);
+        SetEnvVar(name, *old);
       else
-        ::unsetenv(name.c_str());
+        UnsetEnvVar(name);
     }
   }
 
   void Set(const std::string& name, const std::string& value) {
     Remember(name);
-    ::setenv(name.c_str(), value.c_str(), 1);
+    SetEnvVar(name, value);
   }
   void Unset(const std::string& name) {
     Remember(name);
-    ::unsetenv(name.c_str());
+    UnsetEnvVar(name);
   }
 
  private:
   void Remember(const std::string& name) {
     if (saved_.count(name)) return;
-    const char* v = std::getenv(name.c_str());
-    saved_[name] = v ? std::optional<std::string>(v) : std::nullopt;
+    saved_[name] = GetEnvVar(name);
   }
   std::map<std::string, std::optional<std::string>> saved_;
 };

@@ -1,21 +1,16 @@
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
+
+#include "tests/support/system.hpp"
 
 namespace testsupport {
 
 /// A fresh directory under the system's temporary directory, removed with its contents.
 class TempDir {
  public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "quarn-test-XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    path_ = ::mkdtemp(buf.data());
-  }
+  TempDir() : path_(MakeTempDir("quarn-test-")) {}
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
   ~TempDir() {
@@ -24,7 +19,10 @@ class TempDir {
     std::filesystem::remove_all(path_, ec);
   }
   const std::string& path() const { return path_; }
-  std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
+  /// A path inside, joined and separated as the platform does ("a/b" -> "a\\b" on Windows).
+  std::string operator/(const std::string& rel) const {
+    return (std::filesystem::path(path_) / rel).make_preferred().string();
+  }
 
  private:
   std::string path_;

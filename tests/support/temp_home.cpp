@@ -1,13 +1,11 @@
 #include "tests/support/temp_home.hpp"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "tests/support/iam_service.hpp"
 
@@ -79,7 +77,7 @@ void TempHome::WriteCache(const std::string& bytes) const {
 }
 
 std::string TempHome::Resolve(const std::string& path) const {
-  return fs::path(path).is_absolute() ? path : this->path() + "/" + path;
+  return fs::path(path).is_absolute() ? path : dir_ / path;
 }
 
 void TempHome::WriteFile(const std::string& path, const std::string& bytes, mode_t mode) const {
@@ -88,16 +86,8 @@ void TempHome::WriteFile(const std::string& path, const std::string& bytes, mode
   std::vector<fs::path> missing;
   for (fs::path dir = file.parent_path(); !dir.empty() && !fs::exists(dir); dir = dir.parent_path())
     missing.push_back(dir);
-  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    fs::create_directory(*it);
-    fs::permissions(*it, fs::perms::owner_all);
-  }
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
-  }
-  fs::permissions(file, static_cast<fs::perms>(mode));
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) MakeDirWithMode(it->string(), 0700);
+  WriteFileWithMode(file.string(), bytes, static_cast<int>(mode));
 }
 
 std::string TempHome::ReadFile(const std::string& path) const {
@@ -114,10 +104,9 @@ bool TempHome::Exists(const std::string& path) const {
 }
 
 mode_t TempHome::Mode(const std::string& path) const {
-  struct stat st;
-  if (::stat(Resolve(path).c_str(), &st) != 0)
-    throw std::runtime_error("cannot examine " + Resolve(path) + ": " + std::strerror(errno));
-  return st.st_mode & 07777;
+  int mode = FileMode(Resolve(path));
+  if (mode < 0) throw std::runtime_error("cannot examine " + Resolve(path));
+  return static_cast<mode_t>(mode);
 }
 
 }  // namespace testsupport

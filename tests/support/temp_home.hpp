@@ -50,12 +50,12 @@ class TempHome {
   explicit TempHome(std::string config_dir_name = ".orvanecloud");
 
   const std::string& path() const { return dir_.path(); }
-  std::string ConfigDir() const { return path() + "/" + config_dir_name_; }
-  std::string ConfigFilePath() const { return ConfigDir() + "/config.json"; }
+  std::string ConfigDir() const { return dir_ / config_dir_name_; }
+  std::string ConfigFilePath() const { return dir_ / (config_dir_name_ + "/config.json"); }
   /// The plug-in's own directory.
-  std::string PluginDir() const { return ConfigDir() + "/plugins/quarnline"; }
+  std::string PluginDir() const { return dir_ / (config_dir_name_ + "/plugins/quarnline"); }
   /// The plug-in's cache file.
-  std::string CachePath() const { return PluginDir() + "/cache"; }
+  std::string CachePath() const { return dir_ / (config_dir_name_ + "/plugins/quarnline/cache"); }
 
   /// Writes the host configuration file (directory 0700, file 0600).
   void WriteHostConfig(const HostConfig& config) const;

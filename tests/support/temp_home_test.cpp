@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "sdk/skyvar/configuration/config_helpers/config_helpers.hpp"
 #include "tests/support/iam_service.hpp"
 #include "tests/support/scoped_env.hpp"
@@ -21,7 +24,8 @@ TEST(TempHome, FilesLandWhereTheRuntimeLooksForThem) {
     ScopedEnv env;
     env.Set("ORVANECLOUD_HOME", home.path());
     EXPECT_EQ(sdk::config_helpers::ConfigFilePath(), home.ConfigFilePath());
-    EXPECT_EQ(sdk::config_helpers::PluginDir("quarnline") + "/cache", home.CachePath());
+    EXPECT_EQ((std::filesystem::path(sdk::config_helpers::PluginDir("quarnline")) / "cache").string(),
+              home.CachePath());
     EXPECT_EQ(home.ReadFile(home.CachePath()), cache);
     EXPECT_EQ(home.Mode(home.ConfigDir()), 0700u);
     EXPECT_EQ(home.Mode(home.PluginDir()), 0700u);
@@ -34,10 +38,11 @@ TEST(TempHome, RelativePathsAreTakenFromTheHome) {
   TempHome home;
   EXPECT_FALSE(home.Exists("notes/a.txt"));
   EXPECT_THROW(home.ReadFile("notes/a.txt"), std::runtime_error);
-  home.WriteFile("notes/a.txt", "text", 0640);
+  // Readable by others: what both platforms can give a file besides private.
+  home.WriteFile("notes/a.txt", "text", 0644);
   EXPECT_TRUE(home.Exists(home.path() + "/notes/a.txt"));
   EXPECT_EQ(home.ReadFile("notes/a.txt"), "text");
-  EXPECT_EQ(home.Mode("notes/a.txt"), 0640u);
+  EXPECT_EQ(home.Mode("notes/a.txt"), 0644u);
   home.WriteFile("notes/a.txt", "new");
   EXPECT_EQ(home.ReadFile("notes/a.txt"), "new") << "rewritten whole";
 }

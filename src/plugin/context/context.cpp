@@ -159,7 +159,7 @@ QuarnContext::QuarnContext(sdk::plugin::PluginContext& pc, std::vector<std::stri
 }
 
 std::string QuarnContext::CachePath() const {
-  return fmt::format("{}/cache", dir);
+  return sdk::file_helpers::JoinPath({dir, "cache"});
 }
 
 void QuarnContext::Load() {

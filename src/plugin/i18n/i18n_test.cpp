@@ -178,6 +178,12 @@ TEST(PluginCatalogs, AssetNamesAndErrors) {
   EXPECT_THROW(initWithLocale("en_GB"), std::runtime_error);
 }
 
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
 TEST(SystemLocale, ReadFromTheEnvironment) {
   struct Case {
     const char* lcAll;
@@ -192,9 +198,11 @@ TEST(SystemLocale, ReadFromTheEnvironment) {
       {"fr_CA.UTF-8", "ja_JP", "en_US", "fr-CA", "fr"},
       {"C.UTF-8", "", "de_DE", "", ""},
       {"", "", "POSIX", "", ""},
+      // With none of them, Windows reads the user's locale from the system.
       {"", "", "", "", ""},
   };
   for (const auto& c : cases) {
+    if (kWindows && !*c.lcAll && !*c.lcMessages && !*c.lang) continue;
     testsupport::ScopedEnv env;
     env.Set("LC_ALL", c.lcAll);
     env.Set("LC_MESSAGES", c.lcMessages);

@@ -9,6 +9,7 @@
 
 #include "sdk/abort.hpp"
 #include "sdk/i18n/i18n.hpp"
+#include "sdk/plugin/process.hpp"
 #include "sdk/plugin/write_all.hpp"
 #include "sdk/skyvar/configuration/config_helpers/config_helpers.hpp"
 #include "sdk/skyvar/configuration/core_config/repository.hpp"
@@ -173,9 +174,7 @@ std::string MetadataJSON(const PluginMetadata& m) {
 }
 
 int Start(Plugin& plugin, int argc, const char* const* argv) {
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  return StartWithArgs(plugin, args);
+  return StartWithArgs(plugin, ProcessArguments(argc, argv));
 }
 
 int StartWithArgs(Plugin& plugin, const std::vector<std::string>& args, const StdStreams& streams) {

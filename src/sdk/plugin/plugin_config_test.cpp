@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "sdk/abort.hpp"
 #include "sdk/common/file_helpers/file_helpers.hpp"
 #include "sdk/i18n/i18n.hpp"
+#include "tests/support/system.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace sdk::plugin {
@@ -34,11 +34,8 @@ TEST(PluginConfig, FirstUseCreatesTheDirectoryAndAnEmptyFile) {
   auto config = Config(home / "plugins/quarnline");
   EXPECT_FALSE(config.Get("anything"));
   EXPECT_EQ(file_helpers::ReadFile(home / "plugins/quarnline/config.json"), "{}");
-  struct stat st;
-  ASSERT_EQ(::stat((home / "plugins/quarnline").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
-  ASSERT_EQ(::stat((home / "plugins/quarnline/config.json").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(testsupport::FileMode(home / "plugins/quarnline"), 0700);
+  EXPECT_EQ(testsupport::FileMode(home / "plugins/quarnline/config.json"), 0600);
 }
 
 TEST(PluginConfig, TypedGettersConvertOrReport) {

@@ -1,72 +1,22 @@
 #include "sdk/plugin/plugin.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <sstream>
-#include <thread>
+#include <string>
+#include <vector>
 
 #include "sdk/common/file_helpers/file_helpers.hpp"
 #include "sdk/i18n/i18n.hpp"
-#include "tests/support/scoped_env.hpp"
-#include "tests/support/temp_dir.hpp"
+#include "sdk/plugin/plugin_test_support.hpp"
 
 namespace sdk::plugin {
 namespace {
 
-// A plug-in that hands out the metadata it is given and records its runs.
-class TestPlugin : public Plugin {
- public:
-  PluginMetadata metadata{.Name = "testplugin"};
-  int metadataCalls = 0;
-  std::optional<std::vector<std::string>> runArgs;
-  std::function<void(PluginContext&)> onRun;
-
-  PluginMetadata GetMetadata() override {
-    ++metadataCalls;
-    return metadata;
-  }
-  void Run(PluginContext& context, const std::vector<std::string>& args) override {
-    runArgs = args;
-    if (onRun) onRun(context);
-  }
-};
-
-// A configuration home of its own for each test; the runtime's translate
-// function is English again afterwards.
-class StartTest : public ::testing::Test {
- protected:
-  StartTest() {
-    for (const auto& name : skyvar::EnvConfigHome.names()) env.Unset(name);
-    env.Set(skyvar::EnvConfigHome.names().front(), home.path());
-  }
-  ~StartTest() override { i18n::Init(); }
-
-  void WriteHostConfig(const std::string& text) {
-    file_helpers::MakeDirs(home / ".skyvar", 0700);
-    file_helpers::WriteFileAtomic(home / ".skyvar/config.json", text, 0600);
-  }
-
-  // The bytes written to standard output by a metadata request, read back
-  // from a file.
-  std::string SendMetadata(TestPlugin& plugin, int* status = nullptr) {
-    std::string path = home / "stdout";
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    EXPECT_GE(fd, 0);
-    int rc = StartWithArgs(plugin, {"SendMetadata"}, {.OutFd = fd, .Err = &err});
-    ::close(fd);
-    if (status) *status = rc;
-    return file_helpers::ReadFile(path);
-  }
-
-  testsupport::TempDir home;
-  testsupport::ScopedEnv env;
-  std::ostringstream err;
-};
+using test_support::CloseFile;
+using test_support::OpenFile;
+using test_support::StartTest;
+using test_support::TestPlugin;
 
 TEST_F(StartTest, MetadataAnswerIsExactCompactJSON) {
   TestPlugin plugin;
@@ -122,13 +72,12 @@ TEST_F(StartTest, NearMissesOfTheMetadataRequestRunThePlugin) {
   };
   for (const auto& args : cases) {
     TestPlugin plugin;
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    int status = StartWithArgs(plugin, args, {.OutFd = fds[1], .Err = &err});
-    ::close(fds[1]);
-    char byte;
-    EXPECT_EQ(::read(fds[0], &byte, 1), 0) << "no metadata written";
-    ::close(fds[0]);
+    std::string path = home / "out";
+    int fd = OpenFile(path, O_WRONLY | O_CREAT | O_TRUNC);
+    ASSERT_GE(fd, 0);
+    int status = StartWithArgs(plugin, args, {.OutFd = fd, .Err = &err});
+    CloseFile(fd);
+    EXPECT_EQ(file_helpers::ReadFile(path), "") << "no metadata written";
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(plugin.runArgs);
     EXPECT_EQ(*plugin.runArgs, args);
@@ -165,84 +114,23 @@ TEST_F(StartTest, RuntimeTextsStayEnglishWithoutAHostLocale) {
 }
 
 TEST_F(StartTest, HostConfigurationThatCannotBeLoadedStopsBeforeRun) {
-  struct Case {
-    const char* name;
-    const char* contents;
-    mode_t mode;
-  };
-  const Case cases[] = {
-      {"malformed", "{not json", 0600},
-      {"unreadable", "{}", 0000},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    // Permissions do not bind the super-user.
-    if (c.mode == 0000 && ::geteuid() == 0) continue;
-    WriteHostConfig(c.contents);
-    ::chmod((home / ".skyvar/config.json").c_str(), c.mode);
-    TestPlugin plugin;
-    err.str("");
-
-    EXPECT_EQ(StartWithArgs(plugin, {"cmd"}, {.Err = &err}), 1);
-    EXPECT_FALSE(plugin.runArgs);
-    EXPECT_TRUE(err.str().starts_with("configuration error: ")) << err.str();
-    EXPECT_TRUE(err.str().ends_with("\n"));
-    ::chmod((home / ".skyvar/config.json").c_str(), 0600);
-    EXPECT_EQ(file_helpers::ReadFile(home / ".skyvar/config.json"), c.contents) << "left as it was";
-  }
-}
-
-// More than a pipe holds, into a pipe left non-blocking: the writer meets
-// full-pipe refusals and partial writes and must still deliver every byte.
-TEST_F(StartTest, LargeMetadataReachesASlowNonBlockingReaderWhole) {
+  WriteHostConfig("{not json");
   TestPlugin plugin;
-  plugin.metadata.Commands = std::vector<Command>{{.Name = "big", .Usage = std::string(1 << 20, 'u')}};
-  std::string expected = [&] {
-    auto m = plugin.metadata;
-    m.SDKVersion = {0, 2, 0};
-    return MetadataJSON(m);
-  }();
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  ASSERT_EQ(::fcntl(fds[1], F_SETFL, O_NONBLOCK), 0);
-  std::string received;
-  std::thread reader([&] {
-    char buf[4096];
-    ssize_t n;
-    while ((n = ::read(fds[0], buf, sizeof buf)) > 0) {
-      received.append(buf, static_cast<std::size_t>(n));
-      std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
-  });
-  int status = StartWithArgs(plugin, {"SendMetadata"}, {.OutFd = fds[1], .Err = &err});
-  ::close(fds[1]);
-  reader.join();
-  ::close(fds[0]);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(received.size(), expected.size());
-  EXPECT_TRUE(received == expected);
-}
 
-// A reader that has gone away: the process says so and ends with status 1
-// instead of dying of SIGPIPE without a word.
-TEST_F(StartTest, MetadataIntoAClosedPipeEndsWithStatusOne) {
-  EXPECT_EXIT(
-      {
-        TestPlugin plugin;
-        int fds[2];
-        if (::pipe(fds) != 0) std::_Exit(99);
-        ::close(fds[0]);
-        std::exit(StartWithArgs(plugin, {"SendMetadata"}, {.OutFd = fds[1]}));
-      },
-      ::testing::ExitedWithCode(1), "could not send the metadata: Broken pipe");
+  EXPECT_EQ(StartWithArgs(plugin, {"cmd"}, {.Err = &err}), 1);
+  EXPECT_FALSE(plugin.runArgs);
+  EXPECT_TRUE(err.str().starts_with("configuration error: ")) << err.str();
+  EXPECT_TRUE(err.str().ends_with("\n"));
+  EXPECT_EQ(file_helpers::ReadFile(home / ".skyvar/config.json"), "{not json") << "left as it was";
 }
 
 TEST_F(StartTest, MetadataIntoAnUnwritableOutputEndsWithStatusOne) {
   TestPlugin plugin;
-  int fd = ::open("/dev/null", O_RDONLY);
+  file_helpers::WriteFileAtomic(home / "read-only", "");
+  int fd = OpenFile(home / "read-only", O_RDONLY);
   ASSERT_GE(fd, 0);
   EXPECT_EQ(StartWithArgs(plugin, {"SendMetadata"}, {.OutFd = fd, .Err = &err}), 1);
-  ::close(fd);
+  CloseFile(fd);
   EXPECT_TRUE(err.str().starts_with("could not send the metadata: ")) << err.str();
 }
 

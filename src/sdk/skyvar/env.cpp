@@ -1,9 +1,5 @@
 #include "sdk/skyvar/env.hpp"
 
-#include <cerrno>
-#include <cstdlib>
-#include <system_error>
-
 namespace sdk::skyvar {
 
 // Plain constant data: no constructor here reads another unit's globals.
@@ -17,24 +13,12 @@ const Env EnvConfigHome{"ORVANECLOUD_HOME", "SKYVAR_HOME"};
 const Env EnvCLIName{"ORVANECLOUD_CLI", "SKYVAR_CLI"};
 const Env EnvPluginNamespace{"ORVANECLOUD_PLUGIN_NAMESPACE", "SKYVAR_PLUGIN_NAMESPACE"};
 
-std::string Getenv(const std::string& name) {
-  const char* v = std::getenv(name.c_str());
-  return v ? v : "";
-}
-
-bool HasEnv(const std::string& name) { return std::getenv(name.c_str()) != nullptr; }
-
 std::string Env::Get() const {
   for (const auto& n : names_) {
     auto v = Getenv(n);
     if (!v.empty()) return v;
   }
   return "";
-}
-
-void Env::Set(const std::string& value) const {
-  for (const auto& n : names_)
-    if (::setenv(n.c_str(), value.c_str(), 1) != 0) throw std::system_error(errno, std::generic_category(), n);
 }
 
 }  // namespace sdk::skyvar

@@ -1,7 +1,6 @@
-#include <fmt/format.h>
-
 #include <cctype>
-#include <ctime>
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "plugin/constant/constant.hpp"
 #include "plugin/errors/errors.hpp"
 #include "plugin/i18n/i18n.hpp"
+#include "plugin/utils/time_window.hpp"
 #include "sdk/skyvar/terminal/color.hpp"
 
 namespace quarn::glb {
@@ -65,20 +65,10 @@ std::optional<std::string> locToUTC(const std::string& local) {
       *second > 59)
     return std::nullopt;
 
-  std::tm tm{};
-  tm.tm_year = *year - 1900;
-  tm.tm_mon = *month - 1;
-  tm.tm_mday = *day;
-  tm.tm_hour = *hour;
-  tm.tm_min = *minute;
-  tm.tm_sec = *second;
-  tm.tm_isdst = -1;  // the zone's rules decide
-  tzset();
-  std::time_t at = std::mktime(&tm);
-  std::tm utc{};
-  if (!gmtime_r(&at, &utc)) return std::nullopt;
-  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
-                     utc.tm_hour, utc.tm_min, utc.tm_sec);
+  // The local zone the analytics windows use, so TZ reads alike on every platform.
+  const utils::TimeZone& zone = utils::LocalZone();
+  const std::int64_t at = zone.FromLocal({*year, *month, *day, *hour, *minute, *second});
+  return utils::UTCSeconds(utils::TimePoint(std::chrono::seconds(at)));
 }
 
 std::string healthyUsage(const std::string& object) {

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -44,6 +45,7 @@ class FileReader {
  private:
   std::string path_;
   int fd_ = -1;
+  std::intptr_t handle_ = -1;  // the file on Windows
   std::string text_;
   bool ended_ = false;
 };
@@ -55,12 +57,15 @@ class FileReader {
 /// successful Commit, or when the process is ended by an interrupt, a hang-up
 /// or a termination signal, it removes the temporary file and leaves the
 /// target as it was. Through a link, the file the link points to is replaced;
-/// an existing file keeps its owner and permission.
+/// an existing file keeps its owner and permission (on Windows its access list).
 ///
 /// A target that is not a regular file (a FIFO, a terminal, /dev/stdout, a
 /// process substitution: anything that exists and is no regular file, and
-/// every path under /dev/ or /proc/) is not replaced: Commit opens it then and
-/// writes the bytes into it.
+/// every path under /dev/ or /proc/; on Windows a DOS device name such as NUL
+/// or a path in the device namespace such as \\.\pipe\name) is not
+/// replaced: Commit opens it then and writes the bytes into it. On Windows the
+/// temporary file is marked to be removed when its handle closes, so a
+/// process ended any way (Ctrl-C, Ctrl-Break, TerminateProcess) leaves none.
 class ReplacementFile {
  public:
   /// `mode`: the permission of a new file; without it a new file gets 0666
@@ -80,9 +85,13 @@ class ReplacementFile {
   std::string temp_;
   mode_t mode_ = 0;
   int fd_ = -1;
+  std::intptr_t handle_ = -1;  // the temporary file on Windows
   bool committed_ = false;
-  // The replaced file's owner, kept on the new one.
+#ifndef _WIN32
+  // The replaced file's owner, kept on the new one (on Windows the access
+  // list, copied when the temporary file is made, carries it).
   std::optional<std::pair<uid_t, gid_t>> owner_;
+#endif
   // Written into instead of replaced.
   bool direct_ = false;
   int slot_ = -1;

@@ -1,10 +1,5 @@
 #include "sdk/skyvar/configuration/persistor.hpp"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -31,24 +26,6 @@ void DiskPersistor::Load(DataInterface& data) const {
 
 void DiskPersistor::Save(const DataInterface& data) const {
   file_helpers::WriteFileAtomic(filePath_, data.Marshal(), 0600);
-}
-
-std::shared_ptr<void> DiskPersistor::Lock() const {
-  std::string path = filePath_ + ".lock";
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), "open " + path);
-  while (::flock(fd, LOCK_EX) != 0) {
-    if (errno == EINTR) continue;
-    int saved = errno;
-    ::close(fd);
-    throw std::system_error(saved, std::generic_category(), "lock " + path);
-  }
-  // Closing the descriptor releases the lock.
-  return std::shared_ptr<void>(new int(fd), [](void* p) {
-    auto* held = static_cast<int*>(p);
-    ::close(*held);
-    delete held;
-  });
 }
 
 }  // namespace sdk::configuration

@@ -48,8 +48,9 @@ class DiskPersistor : public Persistor {
   /// renames it over the target. The directory must exist.
   void Save(const DataInterface& data) const override;
 
-  /// An exclusive flock() on "<file>.lock" beside the file (created 0600 when
-  /// missing). Throws std::system_error.
+  /// An exclusive lock on "<file>.lock" beside the file: flock() on POSIX
+  /// (created 0600 when missing), LockFileEx on Windows. Throws
+  /// std::system_error.
   std::shared_ptr<void> Lock() const override;
 
   const std::string& filePath() const { return filePath_; }

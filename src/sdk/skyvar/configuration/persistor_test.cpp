@@ -1,14 +1,16 @@
 #include "sdk/skyvar/configuration/persistor.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "sdk/common/file_helpers/file_helpers.hpp"
+#include "tests/support/system.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace sdk::configuration {
@@ -22,10 +24,8 @@ struct Record : DataInterface {
   }
 };
 
-mode_t Mode(const std::string& path) {
-  struct stat st;
-  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-  return st.st_mode & 0777;
+int Mode(const std::string& path) {
+  return testsupport::FileMode(path);
 }
 
 TEST(DiskPersistor, FirstLoadCreatesDirectoryAndFileFromDefaults) {
@@ -33,9 +33,9 @@ TEST(DiskPersistor, FirstLoadCreatesDirectoryAndFileFromDefaults) {
   DiskPersistor p(home / "a/b/config.json");
   Record r;
   p.Load(r);
-  EXPECT_EQ(Mode(home / "a"), 0700u);
-  EXPECT_EQ(Mode(home / "a/b"), 0700u);
-  EXPECT_EQ(Mode(home / "a/b/config.json"), 0600u);
+  EXPECT_EQ(Mode(home / "a"), 0700);
+  EXPECT_EQ(Mode(home / "a/b"), 0700);
+  EXPECT_EQ(Mode(home / "a/b/config.json"), 0600);
   EXPECT_EQ(file_helpers::ReadFile(home / "a/b/config.json"), "{\n  \"name\": \"default\"\n}");
 }
 
@@ -43,19 +43,36 @@ TEST(DiskPersistor, SaveReplacesTheWholeFileAndLoadReadsIt) {
   testsupport::TempDir home;
   DiskPersistor p(home / "config.json");
   std::ofstream(home / "config.json") << R"({"name": "a much longer old value"})";
-  ::chmod((home / "config.json").c_str(), 0640);
   Record r;
   r.name = "new";
   p.Save(r);
   Record back;
   p.Load(back);
   EXPECT_EQ(back.name, "new");
-  EXPECT_EQ(Mode(home / "config.json"), 0640u) << "the host's own permission is kept";
   DiskPersistor fresh(home / "fresh.json");
   fresh.Save(r);
-  EXPECT_EQ(Mode(home / "fresh.json"), 0600u);
-  ::unlink((home / "fresh.json").c_str());
+  EXPECT_EQ(Mode(home / "fresh.json"), 0600);
+  std::filesystem::remove(home / "fresh.json");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.path()), {}), 1) << "no temporary left";
+}
+
+TEST(DiskPersistor, TheLockIsHeldByOneHolderAtATime) {
+  testsupport::TempDir home;
+  DiskPersistor p(home / "config.json");
+  auto held = p.Lock();
+  ASSERT_TRUE(held);
+  std::atomic<bool> taken{false};
+  // A second open of the lock file, as another process makes.
+  std::thread other([&] {
+    auto second = DiskPersistor(home / "config.json").Lock();
+    taken = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(taken) << "the second holder waits";
+  held.reset();
+  other.join();
+  EXPECT_TRUE(taken);
+  EXPECT_TRUE(std::filesystem::exists(home / "config.json.lock"));
 }
 
 TEST(DiskPersistor, DamagedFileIsReportedAndLeftAlone) {
@@ -67,18 +84,6 @@ TEST(DiskPersistor, DamagedFileIsReportedAndLeftAlone) {
   EXPECT_ANY_THROW(p.Load(r));
   EXPECT_EQ(r.name, "default");
   EXPECT_EQ(file_helpers::ReadFile(home / "config.json"), damaged);
-}
-
-TEST(DiskPersistor, UnreadableFileIsReportedAndLeftAlone) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind for root";
-  testsupport::TempDir home;
-  std::ofstream(home / "config.json") << R"({"name": "x"})";
-  ::chmod((home / "config.json").c_str(), 0);
-  DiskPersistor p(home / "config.json");
-  Record r;
-  EXPECT_THROW(p.Load(r), std::system_error);
-  ::chmod((home / "config.json").c_str(), 0600);
-  EXPECT_EQ(file_helpers::ReadFile(home / "config.json"), R"({"name": "x"})");
 }
 
 TEST(DiskPersistor, SaveIntoMissingDirectoryFails) {

@@ -89,11 +89,6 @@ int OnProgress(void* userdata, curl_off_t, curl_off_t dlnow, curl_off_t, curl_of
   return 1;  // aborts the transfer
 }
 
-std::string Limit(std::chrono::milliseconds limit) {
-  if (limit.count() % 1000 == 0) return fmt::format("{} seconds", limit.count() / 1000);
-  return fmt::format("{} milliseconds", limit.count());
-}
-
 // A value from the environment, none when unset or empty.
 const char* Setting(const char* name) {
   const char* value = std::getenv(name);
@@ -215,7 +210,6 @@ Response CurlTransport::RoundTrip(const Request& request) {
   Transfer transfer{&response.Body, limits_.maxBody, false, limits_.stall};
   transfer.handle = h;
   const std::int64_t totalMs = totalMs_.load();
-  const auto started = std::chrono::steady_clock::now();
   char error[CURL_ERROR_SIZE] = {0};
   Curl().easy_setopt(h, CURLOPT_URL, request.URL.c_str());
   Curl().easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
@@ -250,15 +244,18 @@ Response CurlTransport::RoundTrip(const Request& request) {
   CURLcode rc = Curl().easy_perform(h);
   if (rc != CURLE_OK) {
     std::string host = url.Host();
-    if (transfer.tooLarge)
-      throw fail(fmt::format("the answer from {} is larger than {} bytes", host, limits_.maxBody));
-    if (transfer.stalled) throw fail(fmt::format("no data from {} for {}", host, Limit(limits_.stall)));
+    if (transfer.tooLarge) throw fail(AnswerTooLarge(host, limits_.maxBody));
+    if (transfer.stalled) throw fail(Stalled(host, limits_.stall));
     if (rc == CURLE_OPERATION_TIMEDOUT) {
-      auto elapsed = std::chrono::steady_clock::now() - started;
-      if (totalMs > 0 && elapsed >= std::chrono::milliseconds(totalMs))
-        throw fail(fmt::format("no complete answer from {} within {} (the HTTP time-out)", host,
-                               Limit(std::chrono::milliseconds(totalMs))));
-      throw fail(fmt::format("no connection to {} within {}", host, Limit(limits_.connect)));
+      // Once connected only the whole-request bound is left to pass; before,
+      // the smaller of the two did. libcurl's timers may fire a little before
+      // our own clock says the bound has passed, so the clock does not decide.
+      curl_off_t connectedAfter = 0;
+      const bool connected =
+          Curl().easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &connectedAfter) == CURLE_OK && connectedAfter > 0;
+      if (totalMs > 0 && (connected || totalMs <= limits_.connect.count()))
+        throw fail(TotalTimedOut(host, std::chrono::milliseconds(totalMs)));
+      throw fail(ConnectTimedOut(host, limits_.connect));
     }
     throw fail(error[0] ? error : Curl().easy_strerror(rc));
   }
@@ -283,9 +280,7 @@ std::shared_ptr<RoundTripper> DefaultTransport() {
 }
 
 void SetDefaultTimeout(std::int64_t seconds) {
-  // Past a day the bound means nothing, and milliseconds of a larger count would overflow.
-  constexpr std::int64_t kDay = 24 * 60 * 60;
-  DefaultCurlTransport()->SetTotalTimeout(std::chrono::seconds(seconds > 0 ? std::min(seconds, kDay) : 0));
+  DefaultCurlTransport()->SetTotalTimeout(TotalTimeoutOf(seconds));
 }
 
 }  // namespace sdk::http

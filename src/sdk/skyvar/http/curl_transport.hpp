@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "sdk/skyvar/http/message.hpp"
+#include "sdk/skyvar/http/transport_limits.hpp"
 
 namespace sdk::http {
 
@@ -17,20 +18,6 @@ namespace sdk::http {
 /// serialised here, and the libcurl and OpenSSL versions this builds against
 /// make their global set-up safe while other threads run.
 void GlobalInit();
-
-/// The bounds every request is held to, so that no request hangs forever and
-/// no answer takes unbounded memory.
-struct TransportLimits {
-  /// To have a connection (TLS and a proxy's CONNECT included).
-  std::chrono::milliseconds connect{std::chrono::seconds(30)};
-  /// Longest time without a byte sent or received; a slow transfer that keeps
-  /// moving is never cut.
-  std::chrono::milliseconds stall{std::chrono::seconds(60)};
-  /// The whole request; zero for no bound.
-  std::chrono::milliseconds total{0};
-  /// The largest answer body held.
-  std::size_t maxBody = std::size_t{256} << 20;
-};
 
 /// The platform transport over libcurl, one handle per request: TLS verified
 /// against the system trust store (or the certificates SSL_CERT_FILE and

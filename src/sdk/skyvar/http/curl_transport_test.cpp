@@ -1,20 +1,12 @@
 #include "sdk/skyvar/http/curl_transport.hpp"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <functional>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "tests/support/scoped_env.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -24,140 +16,21 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A TCP server on 127.0.0.1 that hands each connection to `serve` (on a
-// thread of its own) and closes it afterwards: for servers that misbehave
-// in ways a real HTTP server library will not.
-class RawServer {
- public:
-  explicit RawServer(std::function<void(int fd)> serve) : serve_(std::move(serve)) {
-    listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (::bind(listen_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(listen_, 8) != 0 ||
-        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-      throw std::runtime_error("cannot listen");
-    port_ = ntohs(addr.sin_port);
-    acceptor_ = std::thread([this] {
-      for (;;) {
-        int fd = ::accept(listen_, nullptr, nullptr);
-        if (fd < 0) return;
-        if (stopping_) {
-          ::close(fd);
-          return;
-        }
-        workers_.emplace_back([this, fd] {
-          serve_(fd);
-          ::close(fd);
-        });
-      }
-    });
-  }
-  ~RawServer() {
-    stopping_ = true;
-    ::shutdown(listen_, SHUT_RDWR);
-    ::close(listen_);
-    acceptor_.join();
-    for (auto& w : workers_) w.join();
-  }
-
-  std::string URL() const { return "http://127.0.0.1:" + std::to_string(port_) + "/v1/x"; }
-  std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
-
- private:
-  std::function<void(int)> serve_;
-  int listen_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stopping_{false};
-  std::thread acceptor_;
-  std::vector<std::thread> workers_;
-};
-
-void Send(int fd, const std::string& text) {
-  (void)::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
-}
-
-// Reads until the end of the request head.
-void ReadHead(int fd) {
-  std::string seen;
-  char c;
-  while (seen.find("\r\n\r\n") == std::string::npos && ::recv(fd, &c, 1, 0) == 1) seen += c;
-}
-
-Request Get(const std::string& url) {
+std::string FailureOf(CurlTransport& transport, const std::string& url) {
   Request request;
   request.URL = url;
-  return request;
-}
-
-std::string FailureOf(CurlTransport& transport, const std::string& url) {
   try {
-    transport.RoundTrip(Get(url));
+    transport.RoundTrip(request);
   } catch (const TransportError& e) {
     return e.what();
   }
   return "no failure";
 }
 
-TEST(CurlTransport, AServerThatNeverAnswersIsLeftAfterTheStallLimit) {
-  // Accepts, reads the request, and never says a word until the test ends.
-  std::atomic<bool> done{false};
-  RawServer silent([&](int fd) {
-    ReadHead(fd);
-    while (!done) std::this_thread::sleep_for(10ms);
-  });
-  CurlTransport transport(TransportLimits{.stall = 700ms});
-  auto start = std::chrono::steady_clock::now();
-  std::string failure = FailureOf(transport, silent.URL());
-  auto waited = std::chrono::steady_clock::now() - start;
-  done = true;
-  EXPECT_EQ(failure, "Get \"" + silent.URL() + "\": no data from " + silent.Host() + " for 700 milliseconds");
-  EXPECT_LT(waited, 5s);
-}
-
-TEST(CurlTransport, TheHttpTimeOutBoundsTheWholeRequest) {
-  std::atomic<bool> done{false};
-  RawServer silent([&](int fd) {
-    ReadHead(fd);
-    while (!done) std::this_thread::sleep_for(10ms);
-  });
-  CurlTransport transport;
-  transport.SetTotalTimeout(1s);
-  auto start = std::chrono::steady_clock::now();
-  std::string failure = FailureOf(transport, silent.URL());
-  auto waited = std::chrono::steady_clock::now() - start;
-  done = true;
-  EXPECT_EQ(failure, "Get \"" + silent.URL() + "\": no complete answer from " + silent.Host() +
-                         " within 1 seconds (the HTTP time-out)");
-  EXPECT_LT(waited, 5s);
-}
-
-TEST(CurlTransport, ASlowAnswerThatKeepsMovingIsNotCut) {
-  const std::string body(12, 'x');
-  RawServer trickle([&](int fd) {
-    ReadHead(fd);
-    Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n");
-    // Two seconds in all, never more than a quarter of the stall limit without a byte.
-    for (char c : body) {
-      std::this_thread::sleep_for(170ms);
-      Send(fd, std::string(1, c));
-    }
-  });
-  CurlTransport transport(TransportLimits{.stall = 700ms});
-  Response r = transport.RoundTrip(Get(trickle.URL()));
-  EXPECT_EQ(r.StatusCode, 200);
-  EXPECT_EQ(r.Body, body);
-}
-
-TEST(CurlTransport, AnAnswerPastTheSizeLimitIsRefused) {
-  RawServer big([&](int fd) {
-    ReadHead(fd);
-    Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + std::string(5000, 'x'));
-  });
-  CurlTransport transport(TransportLimits{.maxBody = 1000});
-  EXPECT_EQ(FailureOf(transport, big.URL()),
-            "Get \"" + big.URL() + "\": the answer from " + big.Host() + " is larger than 1000 bytes");
+Request Get(const std::string& url) {
+  Request request;
+  request.URL = url;
+  return request;
 }
 
 TEST(CurlTransport, SslCertFileChoosesTheTrustedCertificates) {
@@ -196,6 +69,35 @@ TEST(CurlTransport, SslCertFileChoosesTheTrustedCertificates) {
 
   server.stop();
   loop.join();
+}
+
+// The libcurl header callback's reading of an answer head.
+TEST(ResponseHeadParser, ReadsHttp2AnswersWithCanonicalNames) {
+  Response r;
+  ResponseHeadParser parser(r);
+  for (const char* line : {"HTTP/1.1 100 Continue\r\n", "X-Interim: 1\r\n", "\r\n", "HTTP/2 404 \r\n",
+                           "content-type: application/json\r\n", "x-request-id: 7\r\n", "set-cookie: a=1\r\n",
+                           "set-cookie: b=2\r\n", "\r\n"}) {
+    parser.Line(line);
+  }
+  EXPECT_EQ(r.Proto, "HTTP/2.0");
+  EXPECT_EQ(r.Reason, "");
+  Header want;
+  want.Add("Content-Type", "application/json");
+  want.Add("X-Request-Id", "7");
+  want.Add("Set-Cookie", "a=1");
+  want.Add("Set-Cookie", "b=2");
+  EXPECT_EQ(r.Header, want);
+}
+
+TEST(ResponseHeadParser, KeepsTheReasonPhraseOfHttp1) {
+  Response r;
+  ResponseHeadParser parser(r);
+  parser.Line("HTTP/1.1 503 Service Temporarily Unavailable\r\n");
+  parser.Line("Retry-After:  5 \r\n");
+  EXPECT_EQ(r.Proto, "HTTP/1.1");
+  EXPECT_EQ(r.Reason, "Service Temporarily Unavailable");
+  EXPECT_EQ(r.Header.Get("retry-after"), "5");
 }
 
 }  // namespace

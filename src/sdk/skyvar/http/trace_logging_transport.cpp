@@ -3,32 +3,15 @@
 #include <fmt/format.h>
 
 #include <chrono>
-#include <ctime>
 
 #include "sdk/i18n/i18n.hpp"
 #include "sdk/skyvar/http/curl_transport.hpp"
 #include "sdk/skyvar/http/dump.hpp"
+#include "sdk/skyvar/http/timestamp.hpp"
 #include "sdk/skyvar/terminal/color.hpp"
 #include "sdk/skyvar/trace/trace.hpp"
 
 namespace sdk::http {
-namespace {
-
-// Local time in RFC 3339 form with whole seconds: "Z" for a zero offset, else +hh:mm.
-std::string Timestamp(std::chrono::system_clock::time_point at) {
-  std::time_t t = std::chrono::system_clock::to_time_t(at);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
-  long offset = tm.tm_gmtoff;
-  if (offset == 0) return std::string(buf) + "Z";
-  char sign = offset < 0 ? '-' : '+';
-  if (offset < 0) offset = -offset;
-  return fmt::format("{}{}{:02d}:{:02d}", buf, sign, offset / 3600, offset / 60 % 60);
-}
-
-}  // namespace
 
 TraceLoggingTransport::TraceLoggingTransport(std::shared_ptr<RoundTripper> rt, LabelStyle headerColor)
     : rt_(rt ? std::move(rt) : DefaultTransport()), headerColor_(std::move(headerColor)) {

@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +7,7 @@
 
 #include "sdk/i18n/i18n.hpp"
 #include "sdk/skyvar/trace/trace.hpp"
+#include "sdk/skyvar/trace/trace_file.hpp"
 
 namespace sdk::trace {
 namespace {
@@ -90,8 +90,7 @@ std::shared_ptr<Printer> NewLogger(const std::string& setting) {
 }
 
 std::shared_ptr<PrinterCloser> NewFileLogger(const std::string& path) {
-  // The trace holds request and response headers: readable by the owner only.
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  int fd = OpenTraceFile(path);
   if (fd >= 0) return std::make_shared<LoggerImpl>(fd, true);
   std::string reason = std::strerror(errno);
   auto fallback = std::make_shared<LoggerImpl>(STDERR_FILENO, false);

@@ -1,10 +1,12 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+
+#include <memory>
+#include <string>
 
 #include "sdk/common/file_helpers/file_helpers.hpp"
 #include "sdk/i18n/i18n.hpp"
 #include "sdk/skyvar/trace/trace.hpp"
+#include "tests/support/system.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace sdk::trace {
@@ -38,9 +40,7 @@ TEST(TraceLogger, FileIsAppendedToAndPrivate) {
     closer->Close();
   }
   EXPECT_EQ(file_helpers::ReadFile(path), "first run\nsecond run\n");
-  struct stat st {};
-  ASSERT_EQ(::stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600);
+  EXPECT_EQ(testsupport::FileMode(path), 0600);
 }
 
 TEST(TraceLogger, UnopenableFileFallsBackToStandardError) {
@@ -63,7 +63,7 @@ TEST(TraceLogger, ClosingNeverClosesStandardError) {
     auto closer = std::dynamic_pointer_cast<Closer>(NewLogger(setting));
     ASSERT_TRUE(closer) << setting;
     closer->Close();
-    EXPECT_NE(::fcntl(STDERR_FILENO, F_GETFD), -1) << setting;
+    EXPECT_TRUE(testsupport::IsOpenDescriptor(2)) << setting;
   }
   testing::internal::GetCapturedStderr();
 }

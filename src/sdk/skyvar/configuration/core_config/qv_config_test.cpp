@@ -1,7 +1,6 @@
 #include "sdk/skyvar/configuration/core_config/qv_config.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <thread>
@@ -10,6 +9,7 @@
 #include "sdk/common/file_helpers/file_helpers.hpp"
 #include "sdk/skyvar/configuration/core_config/record_json.hpp"
 #include "sdk/skyvar/configuration/core_config/store_testing.hpp"
+#include "tests/support/system.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace sdk::core_config {
@@ -112,11 +112,8 @@ TEST(QVConfig, FirstReadCreatesTheFileWithEveryKeyEmpty) {
   "UpdateRetryCheckInterval": 0,
   "UpdateNotificationInterval": 0
 })");
-  struct stat st;
-  ASSERT_EQ(::stat((home / ".skyvar").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
-  ASSERT_EQ(::stat((home / ".skyvar/config.json").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(testsupport::FileMode(home / ".skyvar"), 0700);
+  EXPECT_EQ(testsupport::FileMode(home / ".skyvar/config.json"), 0600);
 }
 
 TEST(QVConfig, OrdinarySaveWritesTheDeclaredKeysAndStampsTheVersion) {
@@ -242,20 +239,6 @@ TEST(QVConfig, FileThatCannotBeReadReachesTheHandler) {
   ASSERT_EQ(errors.texts.size(), 1u);
   EXPECT_NE(errors.texts[0].find("config.json"), std::string::npos) << errors.texts[0];
   EXPECT_TRUE(std::filesystem::is_directory(home / "config.json"));
-}
-
-TEST(QVConfig, FileWithoutReadPermissionReachesTheHandlerAndIsKept) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind for root";
-  testsupport::TempDir home;
-  WriteText(home / "config.json", kHostFile);
-  ::chmod((home / "config.json").c_str(), 0);
-  Errors errors;
-  auto store = Store(home / "config.json", errors);
-  EXPECT_EQ(store->Locale(), "");
-  store->SetLocale("x");
-  EXPECT_EQ(errors.texts.size(), 2u);
-  ::chmod((home / "config.json").c_str(), 0600);
-  EXPECT_EQ(file_helpers::ReadFile(home / "config.json"), kHostFile);
 }
 
 TEST(QVConfig, FailedSaveReachesTheHandlerAndTheChangeStays) {

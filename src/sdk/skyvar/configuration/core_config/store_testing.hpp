@@ -46,7 +46,8 @@ class CountingPersistor : public configuration::Persistor {
 
 /// Writes `text` as the whole file.
 inline void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream(path) << text;
+  // Binary: the bytes as given on every platform, no CR added before each LF.
+  std::ofstream(path, std::ios::binary) << text;
 }
 
 /// The file as ordered JSON, so key order can be checked.

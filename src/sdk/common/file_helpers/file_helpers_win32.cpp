@@ -1,0 +1,432 @@
+#include <windows.h>
+// After windows.h, which it needs.
+#include <aclapi.h>
+#include <sddl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cwctype>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "sdk/common/file_helpers/file_helpers.hpp"
+#include "sdk/common/file_helpers/owner_only_win32.hpp"
+#include "support/wide_win32.hpp"
+
+// The file helpers over the Windows API with UTF-16 paths. An owner-only mode
+// (no group or other bits, as the configuration files and their directories
+// have) becomes a protected access list that grants the current user alone.
+namespace sdk::file_helpers {
+namespace {
+
+using support::win32::Narrow;
+using support::win32::Widen;
+
+// Failures read as on POSIX ("No such file or directory"), so both builds
+// report them alike and callers test one set of codes.
+int ErrnoOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return EACCES;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_DIRECTORY:
+      return ENOTDIR;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return ENOMEM;
+    default:
+      return EIO;
+  }
+}
+
+[[noreturn]] void ThrowLastError(const std::string& what) {
+  throw std::system_error(ErrnoOf(::GetLastError()), std::generic_category(), what);
+}
+
+struct HandleCloser {
+  void operator()(HANDLE h) const {
+    if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
+  }
+};
+using Handle = std::unique_ptr<void, HandleCloser>;
+
+struct LocalFreer {
+  void operator()(void* p) const { ::LocalFree(p); }
+};
+
+HANDLE Native(std::intptr_t h) {
+  return reinterpret_cast<HANDLE>(h);
+}
+
+// A regular file's size; nothing for a pipe, a console or another device.
+std::optional<std::size_t> DiskFileSize(HANDLE h) {
+  LARGE_INTEGER size;
+  if (::GetFileType(h) != FILE_TYPE_DISK || !::GetFileSizeEx(h, &size) || size.QuadPart < 0)
+    return std::nullopt;
+  return static_cast<std::size_t>(size.QuadPart);
+}
+
+bool IsOwnerOnly(mode_t mode) {
+  return (mode & 077) == 0;
+}
+
+std::wstring TempName(const std::wstring& target) {
+  static std::atomic<unsigned> counter{0};
+  unsigned long long seed = (static_cast<unsigned long long>(::GetCurrentProcessId()) << 32) ^
+                            ::GetTickCount64() ^ (++counter * 0x9e3779b97f4a7c15ULL);
+  static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::wstring suffix;
+  for (int i = 0; i < 6; ++i) {
+    suffix += static_cast<wchar_t>(digits[seed % 36]);
+    seed /= 36;
+  }
+  return target + L".tmp-" + suffix;
+}
+
+// Marks the open file to be removed when its last handle closes, or takes
+// the mark off.
+bool SetDeleteOnClose(HANDLE h, bool remove) {
+  FILE_DISPOSITION_INFO info{};
+  info.DeleteFile = remove ? TRUE : FALSE;
+  return ::SetFileInformationByHandle(h, FileDispositionInfo, &info, sizeof info) != 0;
+}
+
+void WriteAll(HANDLE h, const std::string& bytes, const std::string& target) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(left, 1 << 30));
+    DWORD written = 0;
+    if (!::WriteFile(h, p, chunk, &written, nullptr)) ThrowLastError("write " + target);
+    p += written;
+    left -= written;
+  }
+}
+
+// Temporary files of replacements in progress. The mark on each removes it
+// when the process ends; this covers the moment between taking the mark off
+// and the rename, when Ctrl-C or Ctrl-Break ends the process.
+constexpr int kPendingSlots = 16;
+std::mutex pendingMutex;
+std::wstring pending[kPendingSlots];
+
+BOOL WINAPI RemovePending(DWORD) {
+  std::lock_guard lock(pendingMutex);
+  for (auto& path : pending)
+    if (!path.empty()) ::DeleteFileW(path.c_str());
+  return FALSE;  // the next handler, finally the default one, ends the process
+}
+
+int RegisterPending(const std::string& path) {
+  static std::once_flag once;
+  std::call_once(once, [] { ::SetConsoleCtrlHandler(RemovePending, TRUE); });
+  std::lock_guard lock(pendingMutex);
+  for (int i = 0; i < kPendingSlots; ++i) {
+    if (pending[i].empty()) {
+      pending[i] = Widen(path);
+      return i;
+    }
+  }
+  return -1;
+}
+
+void UnregisterPending(int slot) {
+  if (slot < 0) return;
+  std::lock_guard lock(pendingMutex);
+  pending[slot].clear();
+}
+
+// The DOS device names, which name a device in every directory and with any
+// extension ("NUL", "c:\x\con.txt").
+bool IsDeviceName(std::wstring name) {
+  if (auto dot = name.find(L'.'); dot != std::wstring::npos) name.erase(dot);
+  while (!name.empty() && (name.back() == L' ' || name.back() == L':')) name.pop_back();
+  for (auto& c : name) c = static_cast<wchar_t>(std::towupper(c));
+  if (name == L"NUL" || name == L"CON" || name == L"PRN" || name == L"AUX" || name == L"CONIN$" ||
+      name == L"CONOUT$")
+    return true;
+  return name.size() == 4 && (name.starts_with(L"COM") || name.starts_with(L"LPT")) && name[3] >= L'1' &&
+         name[3] <= L'9';
+}
+
+// Whether the path names a device, a pipe or another thing that is written
+// into instead of replaced: the device namespace (\\.\pipe\x, \\.\NUL)
+// or a DOS device name.
+bool IsDevicePath(const std::string& path) {
+  std::wstring wide = Widen(path);
+  if (wide.size() >= 4 && (wide[0] == L'\\' || wide[0] == L'/') && (wide[1] == L'\\' || wide[1] == L'/') &&
+      wide[2] == L'.' && (wide[3] == L'\\' || wide[3] == L'/'))
+    return true;
+  return IsDeviceName(std::filesystem::path(wide).filename().wstring());
+}
+
+}  // namespace
+
+OwnerOnly::OwnerOnly() {
+  HANDLE token = nullptr;
+  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) ThrowLastError("OpenProcessToken");
+  Handle owned(token);
+  DWORD size = 0;
+  ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::unique_ptr<char[]> info(new char[size]);
+  if (!::GetTokenInformation(token, TokenUser, info.get(), size, &size))
+    ThrowLastError("GetTokenInformation");
+  LPWSTR sid = nullptr;
+  if (!::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(info.get())->User.Sid, &sid))
+    ThrowLastError("ConvertSidToStringSid");
+  std::unique_ptr<void, LocalFreer> sidText(sid);
+  // Protected (P), one allow entry: file all access (FA) for the user,
+  // passed on to what a directory holds (OICI).
+  std::wstring sddl = L"D:P(A;OICI;FA;;;" + std::wstring(sid) + L")";
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &sd, nullptr))
+    ThrowLastError("ConvertStringSecurityDescriptorToSecurityDescriptor");
+  descriptor_.reset(sd);
+  attributes_.nLength = sizeof attributes_;
+  attributes_.lpSecurityDescriptor = sd;
+  attributes_.bInheritHandle = FALSE;
+}
+
+bool FileExists(const std::string& path) {
+  return ::GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool IsRegularFile(const std::string& path) {
+  if (IsDevicePath(path)) return false;
+  DWORD attributes = ::GetFileAttributesW(Widen(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::string ReadFile(const std::string& path) {
+  FileReader file(path);
+  file.ReadRest();
+  return std::move(file.Text());
+}
+
+FileReader::FileReader(const std::string& path) : path_(path) {
+  // Shared for deletion too, so the file can be replaced while it is read:
+  // the rest then still comes from the file that was opened.
+  HANDLE h =
+      ::CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) ThrowLastError("open " + path);
+  handle_ = reinterpret_cast<std::intptr_t>(h);
+}
+
+FileReader::~FileReader() {
+  if (handle_ != -1) ::CloseHandle(Native(handle_));
+}
+
+void FileReader::Read(std::size_t n) {
+  // Straight into the text, without a buffer between. A regular file's own
+  // size (one byte more, to see its end) bounds the room made, so a small
+  // file read in large steps does not zero-fill pages it never uses.
+  HANDLE h = Native(handle_);
+  if (auto size = DiskFileSize(h)) {
+    std::size_t left = *size > text_.size() ? *size - text_.size() : 0;
+    n = std::min(n, left + 1);
+  }
+  std::size_t have = text_.size();
+  std::size_t end = have + n;
+  text_.resize(end);
+  while (have < end && !ended_) {
+    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(end - have, 1 << 30));
+    DWORD got = 0;
+    if (!::ReadFile(h, text_.data() + have, chunk, &got, nullptr)) {
+      DWORD error = ::GetLastError();
+      // A pipe whose writer has closed it has ended, as read() says with 0.
+      if (error == ERROR_BROKEN_PIPE) {
+        ended_ = true;
+        break;
+      }
+      text_.resize(have);
+      // A directory opens but cannot be read, as on POSIX.
+      ::SetLastError(error == ERROR_INVALID_FUNCTION ? ERROR_DIRECTORY : error);
+      ThrowLastError("read " + path_);
+    }
+    if (got == 0) ended_ = true;
+    have += got;
+  }
+  text_.resize(have);
+}
+
+void FileReader::ReadRest() {
+  constexpr std::size_t kStep = 65536;
+  // The size known now is read in one step; a file that grows meanwhile, or
+  // one whose size says nothing (a pipe), is read on in steps.
+  std::size_t rest = kStep;
+  if (auto size = DiskFileSize(Native(handle_)); size && *size > text_.size())
+    rest = *size - text_.size() + 1;
+  while (!ended_) {
+    Read(rest);
+    rest = std::max(rest, kStep);
+  }
+}
+
+void MakeDirs(const std::string& dir, mode_t mode) {
+  if (dir.empty()) return;
+  std::unique_ptr<OwnerOnly> security;
+  if (IsOwnerOnly(mode)) security = std::make_unique<OwnerOnly>();
+  std::filesystem::path whole(Widen(dir));
+  std::filesystem::path partial = whole.root_path();
+  for (const auto& element : whole.relative_path()) {
+    partial /= element;
+    if (element.empty()) continue;
+    if (!::CreateDirectoryW(partial.c_str(), security ? security->get() : nullptr) &&
+        ::GetLastError() != ERROR_ALREADY_EXISTS)
+      ThrowLastError("mkdir " + Narrow(partial.wstring()));
+  }
+  DWORD attributes = ::GetFileAttributesW(whole.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) ThrowLastError("stat " + dir);
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    throw std::system_error(ENOTDIR, std::generic_category(), "mkdir " + dir);
+}
+
+ReplacementFile::ReplacementFile(const std::string& path, std::optional<mode_t> mode) : target_(path) {
+  DWORD attributes = ::GetFileAttributesW(Widen(path).c_str());
+  bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    throw std::system_error(EISDIR, std::generic_category(), "open " + path);
+  if (IsDevicePath(path)) {
+    // Opened only on Commit, like a FIFO on POSIX; whether it can be opened
+    // at all is known now.
+    Handle probe(::CreateFileW(Widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (probe.get() == INVALID_HANDLE_VALUE) ThrowLastError("open " + path);
+    direct_ = true;
+    return;
+  }
+  std::error_code ec;
+  std::filesystem::path target(Widen(path));
+  if (std::filesystem::is_symlink(target, ec)) {
+    auto resolved = std::filesystem::canonical(target, ec);
+    if (!ec) target_ = Narrow(resolved.wstring());
+  }
+  std::wstring wideTarget = Widen(target_);
+  mode_ = exists ? 0600 : mode.value_or(0666);
+
+  // A new owner-only file is so from the start, so the bytes are never
+  // readable by others; an existing file's access list is copied below.
+  std::unique_ptr<OwnerOnly> security;
+  if (!exists && mode && IsOwnerOnly(*mode)) security = std::make_unique<OwnerOnly>();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::wstring name = TempName(wideTarget);
+    // DELETE: the file is marked to go when its handle closes, which also
+    // happens when the process is ended (Ctrl-C, Ctrl-Break, a closed
+    // console, TerminateProcess); Commit takes the mark off.
+    HANDLE h =
+        ::CreateFileW(name.c_str(), GENERIC_WRITE | WRITE_DAC | READ_CONTROL | DELETE, FILE_SHARE_DELETE,
+                      security ? security->get() : nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      temp_ = Narrow(name);
+      handle_ = reinterpret_cast<std::intptr_t>(h);
+      break;
+    }
+    if (::GetLastError() != ERROR_FILE_EXISTS) ThrowLastError("open " + path);
+  }
+  if (handle_ == -1) throw std::system_error(EEXIST, std::generic_category(), "open " + path);
+  if (!SetDeleteOnClose(Native(handle_), true)) {
+    DWORD error = ::GetLastError();
+    ::CloseHandle(Native(handle_));
+    handle_ = -1;
+    ::DeleteFileW(Widen(temp_).c_str());
+    ::SetLastError(error);
+    ThrowLastError("open " + path);
+  }
+  slot_ = RegisterPending(temp_);
+  if (exists) {
+    // The replaced file's access list goes to the new file, as its mode does on POSIX.
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    if (::GetNamedSecurityInfoW(wideTarget.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                nullptr, &dacl, nullptr, &sd) == ERROR_SUCCESS) {
+      std::unique_ptr<void, LocalFreer> owned(sd);
+      SECURITY_DESCRIPTOR_CONTROL control = 0;
+      DWORD revision = 0;
+      ::GetSecurityDescriptorControl(sd, &control, &revision);
+      SECURITY_INFORMATION what =
+          DACL_SECURITY_INFORMATION | ((control & SE_DACL_PROTECTED) ? PROTECTED_DACL_SECURITY_INFORMATION
+                                                                     : UNPROTECTED_DACL_SECURITY_INFORMATION);
+      ::SetSecurityInfo(Native(handle_), SE_FILE_OBJECT, what, nullptr, nullptr, dacl, nullptr);
+    }
+  }
+}
+
+ReplacementFile::~ReplacementFile() {
+  // An uncommitted temporary file is still marked: closing removes it.
+  if (handle_ != -1) ::CloseHandle(Native(handle_));
+  if (!committed_ && !temp_.empty()) ::DeleteFileW(Widen(temp_).c_str());
+  UnregisterPending(slot_);
+}
+
+void ReplacementFile::Commit(const std::string& bytes) {
+  if (direct_) {
+    Handle out(::CreateFileW(Widen(target_).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (out.get() == INVALID_HANDLE_VALUE) ThrowLastError("open " + target_);
+    WriteAll(out.get(), bytes, target_);
+    HANDLE h = out.release();
+    if (!::CloseHandle(h)) ThrowLastError("close " + target_);
+    committed_ = true;
+    return;
+  }
+  WriteAll(Native(handle_), bytes, target_);
+  if (!::FlushFileBuffers(Native(handle_))) ThrowLastError("sync " + target_);
+  if (!SetDeleteOnClose(Native(handle_), false)) ThrowLastError("write " + target_);
+  HANDLE h = Native(handle_);
+  handle_ = -1;
+  if (!::CloseHandle(h)) ThrowLastError("close " + target_);
+  if (!::MoveFileExW(Widen(temp_).c_str(), Widen(target_).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    ThrowLastError("rename " + target_);
+  committed_ = true;
+  UnregisterPending(slot_);
+  slot_ = -1;
+  // A new file whose mode lacks the owner's write bit is read-only.
+  if ((mode_ & 0200) == 0) ::SetFileAttributesW(Widen(target_).c_str(), FILE_ATTRIBUTE_READONLY);
+}
+
+void WriteFileAtomic(const std::string& path, const std::string& bytes, mode_t mode) {
+  ReplacementFile file(path, mode);
+  file.Commit(bytes);
+}
+
+std::string JoinPath(std::initializer_list<std::string> elements) {
+  std::filesystem::path joined;
+  bool any = false;
+  for (const auto& e : elements) {
+    if (e.empty()) continue;
+    joined /= std::filesystem::path(Widen(e));
+    any = true;
+  }
+  if (!any) return "";
+  std::wstring clean = joined.lexically_normal().wstring();
+  // Trailing separators go, except the one of a root ("C:\", "\").
+  while (clean.size() > 1 && clean.back() == L'\\' && !(clean.size() == 3 && clean[1] == L':'))
+    clean.pop_back();
+  return clean.empty() ? "." : Narrow(clean);
+}
+
+}  // namespace sdk::file_helpers

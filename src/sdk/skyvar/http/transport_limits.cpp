@@ -1,0 +1,38 @@
+#include "sdk/skyvar/http/transport_limits.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace sdk::http {
+namespace {
+
+std::string Limit(std::chrono::milliseconds limit) {
+  if (limit.count() % 1000 == 0) return fmt::format("{} seconds", limit.count() / 1000);
+  return fmt::format("{} milliseconds", limit.count());
+}
+
+}  // namespace
+
+std::chrono::milliseconds TotalTimeoutOf(std::int64_t seconds) {
+  constexpr std::int64_t kDay = 24 * 60 * 60;
+  return std::chrono::seconds(seconds > 0 ? std::min(seconds, kDay) : 0);
+}
+
+std::string AnswerTooLarge(const std::string& host, std::size_t maxBody) {
+  return fmt::format("the answer from {} is larger than {} bytes", host, maxBody);
+}
+
+std::string Stalled(const std::string& host, std::chrono::milliseconds stall) {
+  return fmt::format("no data from {} for {}", host, Limit(stall));
+}
+
+std::string TotalTimedOut(const std::string& host, std::chrono::milliseconds total) {
+  return fmt::format("no complete answer from {} within {} (the HTTP time-out)", host, Limit(total));
+}
+
+std::string ConnectTimedOut(const std::string& host, std::chrono::milliseconds connect) {
+  return fmt::format("no connection to {} within {}", host, Limit(connect));
+}
+
+}  // namespace sdk::http

@@ -1,0 +1,139 @@
+#include "sdk/skyvar/http/transport_limits.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "tests/support/raw_server.hpp"
+
+#ifdef _WIN32
+#include "sdk/skyvar/http/winhttp_transport.hpp"
+#else
+#include "sdk/skyvar/http/curl_transport.hpp"
+#endif
+
+// Each platform's transport against servers that stay silent, trickle or
+// send too much: the same limits, the same words.
+namespace sdk::http {
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::RawConnection;
+using testsupport::RawServer;
+
+#ifdef _WIN32
+using PlatformTransport = WinHttpTransport;
+#else
+using PlatformTransport = CurlTransport;
+#endif
+
+Request Get(const std::string& url) {
+  Request request;
+  request.URL = url;
+  return request;
+}
+
+std::string FailureOf(PlatformTransport& transport, const std::string& url) {
+  try {
+    transport.RoundTrip(Get(url));
+  } catch (const TransportError& e) {
+    return e.what();
+  }
+  return "no failure";
+}
+
+TEST(TransportLimits, AServerThatNeverAnswersIsLeftAfterTheStallLimit) {
+  // Accepts, reads the request, and never says a word until the test ends.
+  std::atomic<bool> done{false};
+  RawServer silent([&](RawConnection& c) {
+    c.ReadHead();
+    while (!done) std::this_thread::sleep_for(10ms);
+  });
+  PlatformTransport transport(TransportLimits{.stall = 700ms});
+  auto start = std::chrono::steady_clock::now();
+  std::string failure = FailureOf(transport, silent.URL());
+  auto waited = std::chrono::steady_clock::now() - start;
+  done = true;
+  EXPECT_EQ(failure, "Get \"" + silent.URL() + "\": no data from " + silent.Host() + " for 700 milliseconds");
+  EXPECT_LT(waited, 5s);
+}
+
+TEST(TransportLimits, TheHttpTimeOutBoundsTheWholeRequest) {
+  std::atomic<bool> done{false};
+  RawServer silent([&](RawConnection& c) {
+    c.ReadHead();
+    while (!done) std::this_thread::sleep_for(10ms);
+  });
+  PlatformTransport transport;
+  transport.SetTotalTimeout(1s);
+  auto start = std::chrono::steady_clock::now();
+  std::string failure = FailureOf(transport, silent.URL());
+  auto waited = std::chrono::steady_clock::now() - start;
+  done = true;
+  EXPECT_EQ(failure, "Get \"" + silent.URL() + "\": no complete answer from " + silent.Host() +
+                         " within 1 seconds (the HTTP time-out)");
+  EXPECT_LT(waited, 5s);
+}
+
+TEST(TransportLimits, TheHttpTimeOutCutsAnAnswerThatKeepsMoving) {
+  std::atomic<bool> done{false};
+  RawServer trickle([&](RawConnection& c) {
+    c.ReadHead();
+    c.Send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
+    for (int i = 0; i < 1000 && !done; ++i) {
+      std::this_thread::sleep_for(100ms);
+      c.Send("x");
+    }
+  });
+  PlatformTransport transport(TransportLimits{.stall = 700ms});
+  transport.SetTotalTimeout(1500ms);
+  std::string failure = FailureOf(transport, trickle.URL());
+  done = true;
+  EXPECT_EQ(failure, "Get \"" + trickle.URL() + "\": no complete answer from " + trickle.Host() +
+                         " within 1500 milliseconds (the HTTP time-out)");
+}
+
+TEST(TransportLimits, ASlowAnswerThatKeepsMovingIsNotCut) {
+  const std::string body(12, 'x');
+  RawServer trickle([&](RawConnection& c) {
+    c.ReadHead();
+    c.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n");
+    // Two seconds in all, never more than a quarter of the stall limit without a byte.
+    for (char b : body) {
+      std::this_thread::sleep_for(170ms);
+      c.Send(std::string(1, b));
+    }
+  });
+  PlatformTransport transport(TransportLimits{.stall = 700ms});
+  Response r = transport.RoundTrip(Get(trickle.URL()));
+  EXPECT_EQ(r.StatusCode, 200);
+  EXPECT_EQ(r.Body, body);
+}
+
+TEST(TransportLimits, AnAnswerPastTheSizeLimitIsRefused) {
+  // Announced by its length, and ended by the connection's end without one.
+  for (std::string head :
+       {"HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"}) {
+    RawServer big([&](RawConnection& c) {
+      c.ReadHead();
+      c.Send(head + std::string(5000, 'x'));
+    });
+    PlatformTransport transport(TransportLimits{.maxBody = 1000});
+    EXPECT_EQ(FailureOf(transport, big.URL()),
+              "Get \"" + big.URL() + "\": the answer from " + big.Host() + " is larger than 1000 bytes")
+        << head;
+  }
+}
+
+TEST(TransportLimits, TheHostsTimeOutInSeconds) {
+  EXPECT_EQ(TotalTimeoutOf(0), 0ms);
+  EXPECT_EQ(TotalTimeoutOf(-5), 0ms);
+  EXPECT_EQ(TotalTimeoutOf(30), 30s);
+  EXPECT_EQ(TotalTimeoutOf(std::int64_t{1} << 62), 24h) << "at most a day, and no overflow";
+}
+
+}  // namespace
+}  // namespace sdk::http

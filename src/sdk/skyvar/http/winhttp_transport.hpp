@@ -1,0 +1,42 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "sdk/skyvar/http/message.hpp"
+#include "sdk/skyvar/http/transport_limits.hpp"
+
+namespace sdk::http {
+
+/// The platform transport on Windows, over the system's WinHTTP, one session
+/// per request: TLS verified against the system trust store, proxies taken
+/// from the environment as the Linux build takes them (https_proxy or
+/// HTTPS_PROXY, http_proxy, all_proxy or ALL_PROXY, no_proxy or NO_PROXY),
+/// HTTP/2 when a TLS server offers it, paths sent as written, redirects not
+/// followed (an answer is returned as it came, so credentials never go to
+/// another host). Requests are held to the limits the Linux transport holds
+/// them to, and fail past one with the same words.
+class WinHttpTransport : public RoundTripper {
+ public:
+  WinHttpTransport() = default;
+  explicit WinHttpTransport(TransportLimits limits);
+
+  Response RoundTrip(const Request& request) override;
+
+  /// Bounds each later request as a whole (zero: no bound).
+  void SetTotalTimeout(std::chrono::milliseconds total);
+
+ private:
+  TransportLimits limits_;
+  std::atomic<std::int64_t> totalMs_{0};
+};
+
+/// The proxy the environment names for a URL of this scheme and host ("http"
+/// or "https"), as "host:port" with its scheme removed, or nothing when the
+/// request goes direct (no proxy set, or the host matches no_proxy).
+std::optional<std::string> ProxyFromEnvironment(const std::string& scheme, const std::string& host);
+
+}  // namespace sdk::http

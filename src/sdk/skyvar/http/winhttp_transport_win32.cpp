@@ -1,0 +1,433 @@
+#include <windows.h>
+// After windows.h, which it needs.
+#include <fmt/format.h>
+#include <winhttp.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cwchar>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "sdk/skyvar/env.hpp"
+#include "sdk/skyvar/http/curl_transport.hpp"
+#include "sdk/skyvar/http/dump.hpp"
+#include "sdk/skyvar/http/url.hpp"
+#include "sdk/skyvar/http/winhttp_transport.hpp"
+#include "support/wide_win32.hpp"
+
+namespace sdk::http {
+namespace {
+
+using support::win32::Narrow;
+using support::win32::Widen;
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+    s.remove_suffix(1);
+  return s;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool IsToken(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s) {
+    bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!alnum && std::string_view("!#$%&'*+-.^_`|~").find(c) == std::string_view::npos) return false;
+  }
+  return true;
+}
+
+// A line break in a header value would smuggle in a header or a request of its own.
+bool IsFieldValue(std::string_view s) {
+  return s.find_first_of(std::string_view("\r\n\0", 3)) == s.npos;
+}
+
+// "POST" -> "Post", the way failures name the operation.
+std::string Operation(std::string_view method) {
+  std::string op(method);
+  for (size_t i = 1; i < op.size(); ++i)
+    op[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(op[i])));
+  return op;
+}
+
+// WinHTTP names a wait past its limit ERROR_WINHTTP_TIMEOUT; some
+// implementations (Wine's) pass on the socket's WSAETIMEDOUT for a receive
+// that stalls. Both are the time-out.
+bool IsTimeOut(DWORD error) {
+  return error == ERROR_WINHTTP_TIMEOUT || error == WSAETIMEDOUT;
+}
+
+std::string ErrorText(DWORD error) {
+  if (IsTimeOut(error)) return "the operation timed out";
+  switch (error) {
+    case ERROR_WINHTTP_CANNOT_CONNECT:
+      return "cannot connect to the server";
+    case ERROR_WINHTTP_NAME_NOT_RESOLVED:
+      return "the server name could not be resolved";
+    case ERROR_WINHTTP_CONNECTION_ERROR:
+      return "the connection was reset or ended";
+    case ERROR_WINHTTP_SECURE_FAILURE:
+    case ERROR_WINHTTP_SECURE_INVALID_CA:
+    case ERROR_WINHTTP_SECURE_CERT_CN_INVALID:
+    case ERROR_WINHTTP_SECURE_CERT_DATE_INVALID:
+    case ERROR_WINHTTP_SECURE_INVALID_CERT:
+    case ERROR_WINHTTP_SECURE_CERT_REVOKED:
+      return "the server's certificate could not be verified";
+    case ERROR_WINHTTP_INVALID_SERVER_RESPONSE:
+      return "the server sent an invalid answer";
+    case ERROR_WINHTTP_INVALID_URL:
+    case ERROR_WINHTTP_UNRECOGNIZED_SCHEME:
+      return "the URL is invalid";
+    default:
+      break;
+  }
+  wchar_t* text = nullptr;
+  DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                 FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_IGNORE_INSERTS,
+                             ::GetModuleHandleW(L"winhttp.dll"), error, 0, reinterpret_cast<LPWSTR>(&text), 0,
+                             nullptr);
+  std::string message = n ? std::string(Trim(Narrow(std::wstring_view(text, n)))) : "";
+  if (text) ::LocalFree(text);
+  return message.empty() ? fmt::format("WinHTTP error {}", error) : message;
+}
+
+struct InternetCloser {
+  void operator()(HINTERNET h) const { ::WinHttpCloseHandle(h); }
+};
+using Internet = std::unique_ptr<void, InternetCloser>;
+
+// A limit as WinHTTP takes it: at least a millisecond, since 0 reads as no limit.
+int Milliseconds(std::chrono::milliseconds limit) {
+  return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(limit.count(), 1, INT_MAX));
+}
+
+// Where a request stands against its time limits.
+class Deadline {
+ public:
+  Deadline(const TransportLimits& limits, std::chrono::milliseconds total)
+      : limits_(limits), total_(total), started_(std::chrono::steady_clock::now()) {}
+
+  // The whole-request bound has passed.
+  bool Passed() const { return total_.count() > 0 && std::chrono::steady_clock::now() - started_ >= total_; }
+  // A time-out of the last wait set (to connect, or for a byte) is the whole-request bound's.
+  bool BoundsTheWait(bool connecting) const { return connecting ? connectShortened_ : stallShortened_; }
+  // `limit`, or less when less is left of the whole-request bound.
+  std::chrono::milliseconds Within(std::chrono::milliseconds limit) const {
+    if (total_.count() <= 0) return limit;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        total_ - (std::chrono::steady_clock::now() - started_));
+    return std::min(limit, left);
+  }
+  // Sets the next waits on `h`: to connect, and without a byte either way.
+  void Apply(HINTERNET h) const {
+    const auto connectWait = Within(limits_.connect);
+    const auto stallWait = Within(limits_.stall);
+    // A wait shortened to what is left of the whole-request bound ends at
+    // that bound: its time-out is the bound's, however WinHTTP's timer and
+    // our clock differ by a few milliseconds.
+    connectShortened_ = connectWait < limits_.connect;
+    stallShortened_ = stallWait < limits_.stall;
+    int connect = Milliseconds(connectWait);
+    int stall = Milliseconds(stallWait);
+    ::WinHttpSetTimeouts(h, connect, connect, stall, stall);
+    DWORD response = static_cast<DWORD>(stall);
+    ::WinHttpSetOption(h, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &response, sizeof response);
+  }
+  std::chrono::milliseconds total() const { return total_; }
+
+ private:
+  const TransportLimits& limits_;
+  std::chrono::milliseconds total_;
+  std::chrono::steady_clock::time_point started_;
+  mutable bool connectShortened_ = false;
+  mutable bool stallShortened_ = false;
+};
+
+std::wstring QueryText(HINTERNET request, DWORD what) {
+  DWORD size = 0;
+  ::WinHttpQueryHeaders(request, what, WINHTTP_HEADER_NAME_BY_INDEX, WINHTTP_NO_OUTPUT_BUFFER, &size,
+                        WINHTTP_NO_HEADER_INDEX);
+  if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER || size == 0) return {};
+  std::wstring text(size / sizeof(wchar_t), L'\0');
+  if (!::WinHttpQueryHeaders(request, what, WINHTTP_HEADER_NAME_BY_INDEX, text.data(), &size,
+                             WINHTTP_NO_HEADER_INDEX))
+    return {};
+  text.resize(size / sizeof(wchar_t));
+  return text;
+}
+
+// Host names compare without regard to case; an entry matches the host and
+// the hosts under it; "*" matches every host.
+bool Bypassed(const std::string& host, const std::string& noProxy) {
+  std::string name = Lower(host);
+  std::string_view rest = noProxy;
+  while (!rest.empty()) {
+    auto comma = rest.find(',');
+    std::string entry = Lower(Trim(rest.substr(0, comma)));
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    if (entry == "*") return true;
+    if (!entry.empty() && entry.front() == '.') entry.erase(0, 1);
+    if (entry.empty()) continue;
+    if (name == entry) return true;
+    if (name.size() > entry.size() && name.ends_with(entry) && name[name.size() - entry.size() - 1] == '.')
+      return true;
+  }
+  return false;
+}
+
+std::string FirstSet(std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    auto value = skyvar::Getenv(name);
+    if (!value.empty()) return value;
+  }
+  return "";
+}
+
+// Windows finds a variable by its name in any case, yet its block keeps each
+// name as it was set: this reads the one spelt exactly so.
+std::string ExactCaseEnv(std::wstring_view name) {
+  std::unique_ptr<wchar_t, decltype(&::FreeEnvironmentStringsW)> block(::GetEnvironmentStringsW(),
+                                                                       &::FreeEnvironmentStringsW);
+  if (!block) return "";
+  for (const wchar_t* entry = block.get(); *entry; entry += std::wcslen(entry) + 1) {
+    std::wstring_view text(entry);
+    if (text.size() > name.size() && text.starts_with(name) && text[name.size()] == L'=')
+      return Narrow(text.substr(name.size() + 1));
+  }
+  return "";
+}
+
+}  // namespace
+
+std::optional<std::string> ProxyFromEnvironment(const std::string& scheme, const std::string& host) {
+  std::string noProxy = FirstSet({"no_proxy", "NO_PROXY"});
+  // The host without a port or IPv6 brackets.
+  std::string name = host;
+  if (!name.empty() && name.front() == '[') {
+    name = name.substr(1, name.find(']') - 1);
+  } else if (auto colon = name.rfind(':'); colon != std::string::npos) {
+    name.erase(colon);
+  }
+  if (Bypassed(name, noProxy)) return std::nullopt;
+  // Like libcurl: http_proxy only in lower case, which a web server's CGI
+  // environment cannot set from a request header (its HTTP_PROXY).
+  std::string proxy =
+      Lower(scheme) == "https" ? FirstSet({"https_proxy", "HTTPS_PROXY"}) : ExactCaseEnv(L"http_proxy");
+  if (proxy.empty()) proxy = FirstSet({"all_proxy", "ALL_PROXY"});
+  if (proxy.empty()) return std::nullopt;
+  if (auto sep = proxy.find("://"); sep != std::string::npos) proxy.erase(0, sep + 3);
+  if (auto at = proxy.rfind('@'); at != std::string::npos) proxy.erase(0, at + 1);
+  while (!proxy.empty() && proxy.back() == '/') proxy.pop_back();
+  if (proxy.empty()) return std::nullopt;
+  return proxy;
+}
+
+WinHttpTransport::WinHttpTransport(TransportLimits limits)
+    : limits_(limits), totalMs_(static_cast<std::int64_t>(limits.total.count())) {}
+
+void WinHttpTransport::SetTotalTimeout(std::chrono::milliseconds total) {
+  totalMs_.store(static_cast<std::int64_t>(std::max<std::chrono::milliseconds::rep>(total.count(), 0)));
+}
+
+Response WinHttpTransport::RoundTrip(const Request& request) {
+  std::string method = request.Method.empty() ? "GET" : request.Method;
+  auto fail = [&](std::string_view reason) {
+    return TransportError(fmt::format("{} \"{}\": {}", Operation(method), request.URL, reason));
+  };
+  const Deadline deadline(limits_, std::chrono::milliseconds(totalMs_.load()));
+  std::string hostName;  // as failures name it: the URL's host and port
+  // A failed call: a wait past a limit is named with that limit; a send
+  // that times out has found no connection (the request's bytes are few and
+  // go out at once).
+  auto failLast = [&](bool sending = false) {
+    DWORD error = ::GetLastError();
+    if (IsTimeOut(error)) {
+      if (deadline.Passed() || deadline.BoundsTheWait(sending))
+        return fail(TotalTimedOut(hostName, deadline.total()));
+      return fail(sending ? ConnectTimedOut(hostName, limits_.connect) : Stalled(hostName, limits_.stall));
+    }
+    return fail(ErrorText(error));
+  };
+  if (!IsToken(method)) throw fail(fmt::format("invalid method \"{}\"", method));
+  auto url = SplitURL(request.URL);
+  std::string scheme = Lower(url.Scheme);
+  if (scheme != "http" && scheme != "https")
+    throw fail(fmt::format("unsupported protocol scheme \"{}\"", url.Scheme));
+
+  std::wstring fields;
+  for (const auto& [name, values] : request.Header) {
+    if (!IsToken(name)) throw fail(fmt::format("invalid header field name \"{}\"", name));
+    if (name == "Content-Length" || name == "Host") continue;
+    for (const auto& value : values) {
+      if (!IsFieldValue(value)) throw fail(fmt::format("invalid header field value for \"{}\"", name));
+      fields += Widen(name + ": " + value) + L"\r\n";
+    }
+  }
+
+  // Host and port as written, without user-info.
+  std::string hostPort = url.Host();
+  hostName = hostPort;
+  std::string host = hostPort;
+  INTERNET_PORT port = scheme == "https" ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT;
+  std::string::size_type portSep =
+      !host.empty() && host.front() == '[' ? host.find(':', host.find(']')) : host.rfind(':');
+  if (portSep != std::string::npos) {
+    std::string digits = host.substr(portSep + 1);
+    host.erase(portSep);
+    if (!digits.empty()) {
+      unsigned long value = 0;
+      for (char c : digits) {
+        if (c < '0' || c > '9' || (value = value * 10 + static_cast<unsigned long>(c - '0')) > 65535)
+          throw fail(fmt::format("invalid port \"{}\"", digits));
+      }
+      port = static_cast<INTERNET_PORT>(value);
+    }
+  }
+  if (host.empty()) throw fail("no host in the URL");
+
+  auto proxy = ProxyFromEnvironment(scheme, hostPort);
+  // No user agent of WinHTTP's own: what goes out is what the trace shows.
+  Internet session(
+      ::WinHttpOpen(nullptr, proxy ? WINHTTP_ACCESS_TYPE_NAMED_PROXY : WINHTTP_ACCESS_TYPE_NO_PROXY,
+                    proxy ? Widen(*proxy).c_str() : WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+  if (!session) throw failLast();
+  DWORD protocols = WINHTTP_PROTOCOL_FLAG_HTTP2;
+  // Older systems lack HTTP/2 and keep to HTTP/1.1.
+  ::WinHttpSetOption(session.get(), WINHTTP_OPTION_ENABLE_HTTP_PROTOCOL, &protocols, sizeof protocols);
+  deadline.Apply(session.get());
+
+  Internet connection(::WinHttpConnect(session.get(), Widen(host).c_str(), port, 0));
+  if (!connection) throw failLast();
+  DWORD flags = WINHTTP_FLAG_ESCAPE_DISABLE | WINHTTP_FLAG_ESCAPE_DISABLE_QUERY;
+  if (scheme == "https") flags |= WINHTTP_FLAG_SECURE;
+  Internet handle(::WinHttpOpenRequest(connection.get(), Widen(method).c_str(),
+                                       Widen(url.RequestURI()).c_str(), nullptr, WINHTTP_NO_REFERER,
+                                       WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
+  if (!handle) throw failLast();
+  HINTERNET h = handle.get();
+  DWORD redirects = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
+  ::WinHttpSetOption(h, WINHTTP_OPTION_REDIRECT_POLICY, &redirects, sizeof redirects);
+  // Cookies and credentials of the user's session stay out of it.
+  DWORD off = WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_AUTHENTICATION | WINHTTP_DISABLE_REDIRECTS;
+  ::WinHttpSetOption(h, WINHTTP_OPTION_DISABLE_FEATURE, &off, sizeof off);
+
+  // Each wait below gets what is left of the whole-request bound, at most.
+  auto before = [&] {
+    if (deadline.Passed()) throw fail(TotalTimedOut(hostName, deadline.total()));
+    deadline.Apply(h);
+  };
+
+  bool sendsBody = SendsBody(request) && method != "HEAD";
+  DWORD length = sendsBody ? static_cast<DWORD>(request.Body.size()) : 0;
+  if (sendsBody && request.Body.size() > 0xffffffffu) throw fail("request body too large");
+  before();
+  if (!::WinHttpSendRequest(
+          h, fields.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : fields.c_str(),
+          fields.empty() ? 0 : static_cast<DWORD>(-1),
+          sendsBody && length ? const_cast<char*>(request.Body.data()) : WINHTTP_NO_REQUEST_DATA, length,
+          length, 0))
+    throw failLast(true);
+  before();
+  if (!::WinHttpReceiveResponse(h, nullptr)) throw failLast();
+
+  Response response;
+  DWORD status = 0;
+  DWORD size = sizeof status;
+  if (!::WinHttpQueryHeaders(h, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                             WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX))
+    throw failLast();
+  response.StatusCode = static_cast<int>(status);
+  DWORD used = 0;
+  size = sizeof used;
+  bool http2 = ::WinHttpQueryOption(h, WINHTTP_OPTION_HTTP_PROTOCOL_USED, &used, &size) &&
+               (used & WINHTTP_PROTOCOL_FLAG_HTTP2) != 0;
+  if (http2) {
+    response.Proto = "HTTP/2.0";
+  } else {
+    std::string version = Narrow(QueryText(h, WINHTTP_QUERY_VERSION));
+    if (!version.empty()) response.Proto = version;
+    response.Reason = std::string(Trim(Narrow(QueryText(h, WINHTTP_QUERY_STATUS_TEXT))));
+  }
+  // The header lines after the status line, names in canonical form.
+  std::string head = Narrow(QueryText(h, WINHTTP_QUERY_RAW_HEADERS_CRLF));
+  std::string_view lines = head;
+  std::string last;
+  for (bool first = true; !lines.empty(); first = false) {
+    auto end = lines.find("\r\n");
+    std::string_view line = lines.substr(0, end);
+    lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 2);
+    if (first) continue;
+    auto content = Trim(line);
+    if (content.empty()) continue;
+    if ((line.front() == ' ' || line.front() == '\t') && !last.empty()) {
+      // A folded continuation line belongs to the field before it.
+      auto values = response.Header.Values(last);
+      values.back().append(1, ' ').append(content);
+      response.Header.Del(last);
+      for (auto& v : values) response.Header.Add(last, std::move(v));
+      continue;
+    }
+    auto colon = content.find(':');
+    if (colon == std::string_view::npos) continue;
+    last = CanonicalHeaderKey(Trim(content.substr(0, colon)));
+    response.Header.Add(last, std::string(Trim(content.substr(colon + 1))));
+  }
+
+  if (method != "HEAD") {
+    // An answer that says it is too large is refused before it is read.
+    std::string length = std::string(Trim(Narrow(QueryText(h, WINHTTP_QUERY_CONTENT_LENGTH))));
+    std::size_t declared = 0;
+    bool tooLarge = false;
+    for (char c : length) {
+      if (c < '0' || c > '9') {
+        tooLarge = false;
+        break;
+      }
+      declared = declared * 10 + static_cast<std::size_t>(c - '0');
+      if (declared > limits_.maxBody) tooLarge = true;
+    }
+    if (tooLarge) throw fail(AnswerTooLarge(hostName, limits_.maxBody));
+    for (;;) {
+      before();
+      DWORD available = 0;
+      if (!::WinHttpQueryDataAvailable(h, &available)) throw failLast();
+      if (available == 0) break;
+      std::size_t at = response.Body.size();
+      if (available > limits_.maxBody - at) throw fail(AnswerTooLarge(hostName, limits_.maxBody));
+      response.Body.resize(at + available);
+      DWORD read = 0;
+      if (!::WinHttpReadData(h, response.Body.data() + at, available, &read)) throw failLast();
+      response.Body.resize(at + read);
+      if (read == 0) break;
+    }
+  }
+  return response;
+}
+
+namespace {
+const std::shared_ptr<WinHttpTransport>& DefaultWinHttpTransport() {
+  static const auto transport = std::make_shared<WinHttpTransport>();
+  return transport;
+}
+}  // namespace
+
+std::shared_ptr<RoundTripper> DefaultTransport() {
+  return DefaultWinHttpTransport();
+}
+
+void SetDefaultTimeout(std::int64_t seconds) {
+  DefaultWinHttpTransport()->SetTotalTimeout(TotalTimeoutOf(seconds));
+}
+
+}  // namespace sdk::http
