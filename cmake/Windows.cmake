@@ -89,7 +89,7 @@ list(REMOVE_ITEM QUARN_TEST_SUPPORT
 set(QUARN_WARNINGS -Wall -Wextra)
 # Windows 10 and later: virtual-terminal console modes, WinHTTP's HTTP/2.
 set(QUARN_WINDOWS_DEFINITIONS _WIN32_WINNT=0x0A00 WINVER=0x0A00 WIN32_LEAN_AND_MEAN NOMINMAX UNICODE
-                              _UNICODE FMT_HEADER_ONLY)
+                              _UNICODE)
 
 add_library(quarn STATIC ${QUARN_LIB_SOURCES} ${QUARN_EMBEDDED_SOURCES}
                          ${QUARN_UTF8PROC_DIR}/utf8proc_table.cpp)
@@ -99,7 +99,7 @@ target_include_directories(quarn SYSTEM PUBLIC ${QUARN_HOST_HEADERS} ${QUARN_UTF
 target_compile_definitions(quarn PUBLIC ${QUARN_WINDOWS_DEFINITIONS})
 target_compile_options(quarn PRIVATE ${QUARN_WARNINGS})
 target_link_libraries(quarn PUBLIC ZLIB::ZLIB Threads::Threads winhttp ws2_32)
-# fmt in header-only mode makes the shared headers costly to parse each time.
+# The headers nearly every file includes, parsed once.
 target_precompile_headers(quarn PRIVATE src/pch.hpp)
 
 # One file to copy: the C and C++ runtimes and zlib are linked in.

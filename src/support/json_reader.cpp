@@ -80,6 +80,25 @@ Position PositionOf(std::string_view text, std::size_t offset) {
   throw SyntaxError(fmt::format("invalid JSON at line {}, column {}: {}", at.line, at.column, problem));
 }
 
+// The offset of the first '"' or '\\' at or after `i` (the text's size when
+// there is none). Eight bytes at a time: most of an answer is the inside of
+// strings, which the scan below otherwise steps through a byte at a time.
+std::size_t NextQuoteOrBackslash(std::string_view text, std::size_t i) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  auto hasByte = [](std::uint64_t word, unsigned char byte) {
+    std::uint64_t x = word ^ (kOnes * byte);
+    return ((x - kOnes) & ~x & kHighs) != 0;
+  };
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if (hasByte(word, '"') || hasByte(word, '\\')) break;
+  }
+  for (; i < text.size(); ++i)
+    if (text[i] == '"' || text[i] == '\\') return i;
+  return text.size();
+}
+
 // Refuses nesting past kMaxDepth. With `firstOnly` the scan ends with the
 // first value, as the reader does. With `lengths`, also notes the number of
 // elements of every array, in the order the arrays start (the order of the
@@ -92,6 +111,8 @@ void CheckDepth(std::string_view text, bool firstOnly, std::vector<std::size_t>*
   std::vector<std::ptrdiff_t> open;
   bool arrayJustOpened = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
+    if (inString && !escaped) i = NextQuoteOrBackslash(text, i);
+    if (i == text.size()) break;
     char c = text[i];
     if (inString) {
       if (escaped)

@@ -88,7 +88,9 @@ struct ArrayLengths : nlohmann::json_sax<Value> {
     return true;
   }
   bool end_array() override { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
 };
 
 TEST(JsonReader, EventsTellEachArraysLength) {
@@ -109,6 +111,15 @@ TEST(JsonReader, EventsTellEachArraysLength) {
     ArrayLengths events;
     Read(c.text, false, events);
     EXPECT_EQ(events.seen, c.lengths) << c.text;
+  }
+  // Quotes, escapes and brackets at every offset of the eight-byte steps the
+  // scan takes through strings.
+  for (std::size_t pad = 0; pad < 17; ++pad) {
+    std::string x(pad, 'x');
+    std::string text = "[\"" + x + "\\\",[\", \"" + x + "\\\\\", [\"" + x + "]\"]]";
+    ArrayLengths events;
+    Read(text, false, events);
+    EXPECT_EQ(events.seen, (std::vector<std::size_t>{3, 1})) << text;
   }
   ArrayLengths first;
   Read("[1,2] [3,4,5]", true, first);

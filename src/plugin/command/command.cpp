@@ -11,6 +11,8 @@
 #include "sdk/skyvar/terminal/output_state.hpp"
 
 namespace quarn::command {
+
+std::vector<std::unique_ptr<Command>> Commands;
 namespace {
 
 std::string Join(const std::vector<std::string>& items, std::string_view separator) {

@@ -144,7 +144,7 @@ class Command {
 
 /// Every command in registration order: the order of the host's metadata and
 /// of the application help. Filled once at start-up, only read afterwards.
-inline std::vector<std::unique_ptr<Command>> Commands;
+extern std::vector<std::unique_ptr<Command>> Commands;
 
 /// Ends the process at once with `status`, after flushing what was written.
 /// For the run's own endings (the dispatcher's failure report, exit statuses

@@ -4,8 +4,48 @@
 #include "plugin/errors/errors.hpp"
 #include "plugin/i18n/i18n.hpp"
 #include "plugin/models/display.hpp"
+#include "support/early_init.hpp"
 
 namespace quarn::models {
+
+QUARN_EARLY_INIT const std::vector<std::string> CACHING_LEVEL_CHOICES = {
+    "no-query-string", "query-string-independent", "query-string-dependent"};
+QUARN_EARLY_INIT const std::map<std::string, std::string> CACHING_LEVEL_MAP = {
+    {"no-query-string", "basic"},
+    {"query-string-independent", "simplified"},
+    {"query-string-dependent", "aggressive"},
+};
+QUARN_EARLY_INIT const std::vector<std::string> BROWSER_EXPIRATION_CHOICES = {"respect-existing-header",
+                                                                              "30M",
+                                                                              "1h",
+                                                                              "2h",
+                                                                              "4h",
+                                                                              "8h",
+                                                                              "16h",
+                                                                              "1d",
+                                                                              "3d",
+                                                                              "8d",
+                                                                              "16d",
+                                                                              "1m",
+                                                                              "6m",
+                                                                              "1y"};
+QUARN_EARLY_INIT const std::map<std::string, std::int64_t> BROWSER_EXPIRATION_MAP = {
+    {"respect-existing-header", 0},
+    {"30M", 1800},
+    {"1h", 3600},
+    {"2h", 7200},
+    {"4h", 14400},
+    {"8h", 28800},
+    {"16h", 57600},
+    {"1d", 86400},
+    {"3d", 259200},
+    {"8d", 691200},
+    {"16d", 1382400},
+    {"1m", 2678400},
+    {"6m", 16070400},
+    {"1y", 31536000},
+};
+
 namespace {
 
 void VerifySwitch(const std::string& value, std::string_view option) {

@@ -18,47 +18,14 @@
 namespace quarn::models {
 
 /// The caching-level words, in the order help lists them.
-inline const std::vector<std::string> CACHING_LEVEL_CHOICES = {"no-query-string", "query-string-independent",
-                                                               "query-string-dependent"};
+extern const std::vector<std::string> CACHING_LEVEL_CHOICES;
 /// Caching-level word -> the service's cache level.
-inline const std::map<std::string, std::string> CACHING_LEVEL_MAP = {
-    {"no-query-string", "basic"},
-    {"query-string-independent", "simplified"},
-    {"query-string-dependent", "aggressive"},
-};
+extern const std::map<std::string, std::string> CACHING_LEVEL_MAP;
 
 /// The browser-expiration words, in the order help lists them.
-inline const std::vector<std::string> BROWSER_EXPIRATION_CHOICES = {"respect-existing-header",
-                                                                    "30M",
-                                                                    "1h",
-                                                                    "2h",
-                                                                    "4h",
-                                                                    "8h",
-                                                                    "16h",
-                                                                    "1d",
-                                                                    "3d",
-                                                                    "8d",
-                                                                    "16d",
-                                                                    "1m",
-                                                                    "6m",
-                                                                    "1y"};
+extern const std::vector<std::string> BROWSER_EXPIRATION_CHOICES;
 /// Browser-expiration word -> seconds.
-inline const std::map<std::string, std::int64_t> BROWSER_EXPIRATION_MAP = {
-    {"respect-existing-header", 0},
-    {"30M", 1800},
-    {"1h", 3600},
-    {"2h", 7200},
-    {"4h", 14400},
-    {"8h", 28800},
-    {"16h", 57600},
-    {"1d", 86400},
-    {"3d", 259200},
-    {"8d", 691200},
-    {"16d", 1382400},
-    {"1m", 2678400},
-    {"6m", 16070400},
-    {"1y", 31536000},
-};
+extern const std::map<std::string, std::int64_t> BROWSER_EXPIRATION_MAP;
 
 /// The caching settings of a zone. As a result it holds only what the service
 /// really answered: a setting that could not be read or changed stays empty

@@ -10,8 +10,14 @@
 #include "plugin/i18n/i18n.hpp"
 #include "plugin/models/display.hpp"
 #include "sdk/skyvar/terminal/color.hpp"
+#include "support/early_init.hpp"
 
 namespace quarn::models {
+
+QUARN_EARLY_INIT const std::vector<std::string> REQUEST_TYPE_CHOICES = {"origin-rsa", "origin-ecc"};
+QUARN_EARLY_INIT const std::vector<std::int64_t> REQUESTED_VALIDITY_CHOICES = {0,   7,   30,   90,
+                                                                               365, 730, 1095, 5475};
+
 namespace {
 
 using i18n::T;

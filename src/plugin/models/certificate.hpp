@@ -184,9 +184,9 @@ struct CertPriorityUpdateInputs {
 CertPriorityUpdateInputs NewCertPriorityUpdateInputs(std::string_view json);
 
 /// The signature types the service signs origin certificates with.
-inline const std::vector<std::string> REQUEST_TYPE_CHOICES = {"origin-rsa", "origin-ecc"};
+extern const std::vector<std::string> REQUEST_TYPE_CHOICES;
 /// Validities in days; 0 leaves the choice to the service.
-inline const std::vector<std::int64_t> REQUESTED_VALIDITY_CHOICES = {0, 7, 30, 90, 365, 730, 1095, 5475};
+extern const std::vector<std::int64_t> REQUESTED_VALIDITY_CHOICES;
 /// At most this many host names in one origin certificate.
 inline constexpr std::size_t MAX_ORIGIN_HOSTNAMES = 100;
 

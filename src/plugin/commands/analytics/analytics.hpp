@@ -15,15 +15,13 @@
 namespace quarn::analytics {
 
 /// The values of "--recent".
-inline const std::vector<std::string> supported_analytics_since = {"6h", "12h", "1d", "1w", "1m", "2m", "3m"};
+extern const std::vector<std::string> supported_analytics_since;
 /// The values of web-analytics' "-t, --table", in the order the sections print.
-inline const std::vector<std::string> supported_web_analytics_table = {"requests", "bandwidth", "uniques",
-                                                                       "threats", "status_code"};
+extern const std::vector<std::string> supported_web_analytics_table;
 /// The values of dns-analytics' "-s, --since".
-inline const std::vector<std::string> supported_dns_analytics_since = {"6h", "12h", "1d", "1w"};
+extern const std::vector<std::string> supported_dns_analytics_since;
 /// The values of ratelimit-analytics' "--time-delta" (seconds).
-inline const std::vector<std::string> supported_ratelimit_analytics_time_delta = {"60", "3600", "86400",
-                                                                                  "2592000"};
+extern const std::vector<std::string> supported_ratelimit_analytics_time_delta;
 
 /// "--recent" (default "1w") bound to `since`.
 cli::Flag flagRecent(std::string* since);

@@ -10,7 +10,7 @@
 namespace quarn::certificate {
 
 /// The name of the certificate id argument.
-inline const std::string ARGS_CERT = "CERT_ID";
+extern const std::string ARGS_CERT;
 
 /// `certificate-upload`: a custom certificate from JSON input.
 class CertUpload : public command::BaseCommand {

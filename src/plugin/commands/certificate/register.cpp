@@ -1,8 +1,11 @@
 #include <memory>
 
 #include "plugin/commands/certificate/certificate.hpp"
+#include "support/early_init.hpp"
 
 namespace quarn::certificate {
+
+QUARN_EARLY_INIT const std::string ARGS_CERT = "CERT_ID";
 
 void Register() {
   command::Commands.push_back(std::make_unique<CertUpload>());

@@ -10,9 +10,9 @@
 namespace quarn::domain {
 
 /// The one-line description of the domain list; set by Register.
-inline std::string _DOMAINS_SHORT;
+extern std::string _DOMAINS_SHORT;
 /// The usage text of the domain list's "--per-page"; set by Register.
-inline std::string _PER_PAGE_USAGE;
+extern std::string _PER_PAGE_USAGE;
 
 class domainAdd : public command::BaseCommand {
  public:

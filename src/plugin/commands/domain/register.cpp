@@ -3,6 +3,9 @@
 
 namespace quarn::domain {
 
+std::string _DOMAINS_SHORT;
+std::string _PER_PAGE_USAGE;
+
 void Register() {
   _DOMAINS_SHORT = i18n::T("List domains for a given service instance.");
   _PER_PAGE_USAGE = i18n::T("Number of domains per page.");

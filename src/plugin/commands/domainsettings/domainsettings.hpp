@@ -41,39 +41,13 @@ void SetupTables();
 const Tables& Features();
 
 /// The group names; "all" stands for the four others together.
-inline const std::vector<std::string> DOMAIN_SETTINGS_GROUPS = {"all", "domain", "reliability", "performance",
-                                                                "security"};
-inline const std::vector<std::string> DOMAIN_SETTINGS_DOMAIN = {
-    "http2",       "ip_geolocation",        "ipv6",      "origin_error_page_pass_thru",
-    "pseudo_ipv4", "true_client_ip_header", "websockets"};
-inline const std::vector<std::string> DOMAIN_SETTINGS_RELIABILITY = {"cname_flattening"};
-inline const std::vector<std::string> DOMAIN_SETTINGS_PERFORMANCE = {"hotlink_protection",
-                                                                     "image_load_optimization",
-                                                                     "image_size_optimization",
-                                                                     "max_upload",
-                                                                     "minify",
-                                                                     "mobile_redirect",
-                                                                     "prefetch_preload",
-                                                                     "response_buffering",
-                                                                     "script_load_optimization"};
-inline const std::vector<std::string> DOMAIN_SETTINGS_SECURITY = {"always_use_https",
-                                                                  "automatic_https_rewrites",
-                                                                  "browser_check",
-                                                                  "challenge_ttl",
-                                                                  "min_tls_version",
-                                                                  "opportunistic_encryption",
-                                                                  "security_header",
-                                                                  "server_side_exclude",
-                                                                  "sha1_support",
-                                                                  "tls_client_auth",
-                                                                  "waf"};
+extern const std::vector<std::string> DOMAIN_SETTINGS_GROUPS;
+extern const std::vector<std::string> DOMAIN_SETTINGS_DOMAIN;
+extern const std::vector<std::string> DOMAIN_SETTINGS_RELIABILITY;
+extern const std::vector<std::string> DOMAIN_SETTINGS_PERFORMANCE;
+extern const std::vector<std::string> DOMAIN_SETTINGS_SECURITY;
 /// Group name -> its features, for every group but "all".
-inline const std::map<std::string, std::vector<std::string>> DOMAIN_SETTINGS_GROUPS_MAP = {
-    {"domain", DOMAIN_SETTINGS_DOMAIN},
-    {"reliability", DOMAIN_SETTINGS_RELIABILITY},
-    {"performance", DOMAIN_SETTINGS_PERFORMANCE},
-    {"security", DOMAIN_SETTINGS_SECURITY},
-};
+extern const std::map<std::string, std::vector<std::string>> DOMAIN_SETTINGS_GROUPS_MAP;
 
 /// The features of a group name of DOMAIN_SETTINGS_GROUPS; for "all" the
 /// four groups in the order of DOMAIN_SETTINGS_GROUPS.

@@ -12,20 +12,20 @@
 namespace quarn::log {
 
 // The package's texts; set by Register.
-inline std::string _LOGPULL_SHORT;
-inline std::string _AVAILABLE_FIELDS_USAGE;
-inline std::string _RAY_ID_USAGE;
-inline std::string _FIELDS_USAGE;
-inline std::string _START_USAGE;
-inline std::string _END_USAGE;
-inline std::string _COUNT_USAGE;
-inline std::string _SAMPLE_USAGE;
-inline std::string _TIMESTAMPS_USAGE;
-inline std::string _TIME_FORMAT;
-inline std::string _END_RESTRICTION;
-inline std::string _START_RESTRICTION;
-inline std::string _END_LATER_THAN_START;
-inline std::string _END_START_DIFF_RESTRICTION;
+extern std::string _LOGPULL_SHORT;
+extern std::string _AVAILABLE_FIELDS_USAGE;
+extern std::string _RAY_ID_USAGE;
+extern std::string _FIELDS_USAGE;
+extern std::string _START_USAGE;
+extern std::string _END_USAGE;
+extern std::string _COUNT_USAGE;
+extern std::string _SAMPLE_USAGE;
+extern std::string _TIMESTAMPS_USAGE;
+extern std::string _TIME_FORMAT;
+extern std::string _END_RESTRICTION;
+extern std::string _START_RESTRICTION;
+extern std::string _END_LATER_THAN_START;
+extern std::string _END_START_DIFF_RESTRICTION;
 
 /// `logpull`, a command of the second (POSIX-style) model.
 class LogPull : public command::BaseCommand {

@@ -7,6 +7,21 @@
 
 namespace quarn::log {
 
+std::string _LOGPULL_SHORT;
+std::string _AVAILABLE_FIELDS_USAGE;
+std::string _RAY_ID_USAGE;
+std::string _FIELDS_USAGE;
+std::string _START_USAGE;
+std::string _END_USAGE;
+std::string _COUNT_USAGE;
+std::string _SAMPLE_USAGE;
+std::string _TIMESTAMPS_USAGE;
+std::string _TIME_FORMAT;
+std::string _END_RESTRICTION;
+std::string _START_RESTRICTION;
+std::string _END_LATER_THAN_START;
+std::string _END_START_DIFF_RESTRICTION;
+
 using i18n::T;
 
 void Register() {

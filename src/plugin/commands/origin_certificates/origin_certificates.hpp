@@ -14,11 +14,11 @@
 namespace quarn::origin_certificates {
 
 /// The name of the certificate id argument.
-inline const std::string ARGS_CERT = "CERT_ID";
+extern const std::string ARGS_CERT;
 
-inline const utils::Values CHOICES_REQUEST_TYPE = {"origin-rsa", "origin-ecc"};
+extern const utils::Values CHOICES_REQUEST_TYPE;
 /// 0 stands for a validity that is not given.
-inline const utils::Values CHOICES_REQUESTED_VALIDITY = {0, 7, 30, 90, 365, 730, 1095, 5475};
+extern const utils::Values CHOICES_REQUESTED_VALIDITY;
 
 /// The package's help texts, through the current translate function.
 struct Texts {
@@ -40,16 +40,7 @@ describer::Field FieldCsr();
 std::vector<describer::Field> ORIGIN_CERTIFICATE_FIELDS();
 
 /// The JSON input sample: one request, four blanks per level.
-inline const std::string ORIGIN_CERTIFICATE_JSON_SAMPLE = R"(
-{
-    "request_type": "origin-rsa",
-    "hostnames": [
-        "*.example.com",
-        "example.com"
-    ],
-    "requested_validity": 5475,
-    "csr": "your_csr"
-})";
+extern const std::string ORIGIN_CERTIFICATE_JSON_SAMPLE;
 
 /// `origin-certificate-create`: a new certificate described by options or by JSON.
 class originCertificsteCreate : public command::BaseCommand, public describer::BaseDescriberV2 {

@@ -14,7 +14,7 @@
 namespace quarn::range_app {
 
 /// The application id argument's name.
-inline const std::string ARGS_ZAZEROVU_APP_ID = "APP_ID";
+extern const std::string ARGS_ZAZEROVU_APP_ID;
 
 /// The package's translated texts, set by Register once the locale is chosen.
 struct Texts {

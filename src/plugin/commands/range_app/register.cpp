@@ -4,8 +4,12 @@
 #include "plugin/constant/builders.hpp"
 #include "plugin/constant/choices.hpp"
 #include "plugin/i18n/i18n.hpp"
+#include "support/early_init.hpp"
 
 namespace quarn::range_app {
+
+QUARN_EARLY_INIT const std::string ARGS_ZAZEROVU_APP_ID = "APP_ID";
+
 namespace {
 
 using i18n::T;

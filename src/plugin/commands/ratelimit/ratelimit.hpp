@@ -14,9 +14,9 @@
 namespace quarn::ratelimit {
 
 /// The valid values of a rule's request methods, header operators and action modes.
-inline const utils::Values METHOD_CHOICES = {"GET", "POST", "PUT", "DELETE", "PATCH", "HEAD", "_ALL_"};
-inline const utils::Values ACTION_CHOICES = {"simulate", "ban", "challenge", "js_challenge"};
-inline const utils::Values OPERATOR_CHOICES = {"eq", "ne"};
+extern const utils::Values METHOD_CHOICES;
+extern const utils::Values ACTION_CHOICES;
+extern const utils::Values OPERATOR_CHOICES;
 
 /// The JSON sample of the create and update help.
 extern const std::string ratelimitRuleJsonSample;

@@ -16,15 +16,14 @@ namespace quarn::tls {
 
 /// The setting ids, which are also the service's setting names, in the order
 /// they are read and shown.
-inline const std::vector<std::string> SETTINGS = {"ssl", "universal", "tls_1_2_only", "tls_1_3",
-                                                  "min_tls_version"};
+extern const std::vector<std::string> SETTINGS;
 
 // The option names of tls-settings-update, as its errors name them.
-inline const std::string OPTION_MODE = "mode";
-inline const std::string OPTION_UNIVERSAL = "universal";
-inline const std::string OPTION_TLS_1_2_ONLY = "tls-1-2-only";
-inline const std::string OPTION_TLS_1_3 = "tls-1-3";
-inline const std::string OPTION_MIN_TLS_VERSION = "min-tls-version";
+extern const std::string OPTION_MODE;
+extern const std::string OPTION_UNIVERSAL;
+extern const std::string OPTION_TLS_1_2_ONLY;
+extern const std::string OPTION_TLS_1_3;
+extern const std::string OPTION_MIN_TLS_VERSION;
 
 /// The options of tls-settings-update, each the text typed (empty: not given).
 struct TLSSettings {

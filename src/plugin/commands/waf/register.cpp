@@ -1,8 +1,17 @@
 #include <memory>
 
 #include "plugin/commands/waf/waf.hpp"
+#include "support/early_init.hpp"
 
 namespace quarn::waf {
+
+QUARN_EARLY_INIT const std::vector<std::string> supported_waf_package_sensitivity = {"high", "medium", "low",
+                                                                                     "off"};
+QUARN_EARLY_INIT const std::vector<std::string> supported_waf_package_action_mode = {"simulate", "block",
+                                                                                     "challenge"};
+QUARN_EARLY_INIT const std::vector<std::string> supported_waf_group_mode = {"on", "off"};
+QUARN_EARLY_INIT const std::vector<std::string> supported_waf_rule_mode = {
+    "on", "off", "default", "disable", "simulate", "block", "challenge"};
 
 void Register() {
   command::Commands.push_back(std::make_unique<WafPackageList>());

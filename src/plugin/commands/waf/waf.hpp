@@ -14,14 +14,13 @@
 namespace quarn::waf {
 
 /// The sensitivities an OWASP package takes, in the order help shows them.
-inline const std::vector<std::string> supported_waf_package_sensitivity = {"high", "medium", "low", "off"};
+extern const std::vector<std::string> supported_waf_package_sensitivity;
 /// The default actions an OWASP package takes, in the order help shows them.
-inline const std::vector<std::string> supported_waf_package_action_mode = {"simulate", "block", "challenge"};
+extern const std::vector<std::string> supported_waf_package_action_mode;
 /// The modes a group takes.
-inline const std::vector<std::string> supported_waf_group_mode = {"on", "off"};
+extern const std::vector<std::string> supported_waf_group_mode;
 /// The modes a rule takes: on and off for OWASP rules, the rest for the service's own.
-inline const std::vector<std::string> supported_waf_rule_mode = {"on",       "off",   "default",  "disable",
-                                                                 "simulate", "block", "challenge"};
+extern const std::vector<std::string> supported_waf_rule_mode;
 
 /// `waf-packages`: the domain's packages, as one page.
 class WafPackageList : public command::BaseCommand {

@@ -64,7 +64,15 @@ std::string EscapeControls(std::string_view text) {
   const bool colors = ColorOn();
   std::string out;
   out.reserve(text.size());
+  // Bytes that may need escaping: controls, DEL, and the lead byte of the C1
+  // controls. The runs between them are copied whole.
+  auto plain = [](unsigned char c) { return c >= 0x20 && c != 0x7f && c != 0xC2; };
   for (std::size_t i = 0; i < text.size();) {
+    std::size_t run = i;
+    while (run < text.size() && plain(static_cast<unsigned char>(text[run]))) ++run;
+    out.append(text.substr(i, run - i));
+    if (run == text.size()) break;
+    i = run;
     auto c = static_cast<unsigned char>(text[i]);
     if (c == 0x1b && colors) {
       if (auto n = OwnSequenceAt(text, i)) {
