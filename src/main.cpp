@@ -2,6 +2,9 @@
 // runtime's start operation.
 #include <cstdio>
 #include <exception>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "plugin/commands/help/templates.hpp"
 #include "plugin/commands/registry.hpp"
@@ -15,6 +18,13 @@
 #include "sdk/plugin/process.hpp"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Large blocks (a long answer's body) from the heap, not from mappings of
+  // their own: a freed body's pages, already mapped in, are reused by what
+  // comes next (the decoded list, the table) instead of being returned and
+  // new ones faulted in, which was much of the cost of a long listing.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
   sdk::plugin::PrepareStandardStreams();
   try {
     // 1. The runtime's catalog (English until the host's locale is known).
