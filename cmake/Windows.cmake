@@ -123,4 +123,6 @@ target_compile_definitions(quarn_tests PRIVATE QUARNLINE_BINARY="$<TARGET_FILE:q
 target_link_libraries(quarn_tests PRIVATE quarn gtest gmock gtest_main)
 target_link_options(quarn_tests PRIVATE ${QUARN_STATIC_LINK})
 target_precompile_headers(quarn_tests PRIVATE tests/pch.hpp)
-add_dependencies(quarn_tests quarnline)
+# The end-to-end tests run the program: linking the tests waits for it, while
+# compiling them does not wait for the whole library (as add_dependencies would).
+set_property(TARGET quarn_tests APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:quarnline>)
