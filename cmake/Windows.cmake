@@ -14,7 +14,16 @@ foreach(dir nlohmann CLI fmt)
   file(CREATE_LINK /usr/include/${dir} ${QUARN_HOST_HEADERS}/${dir} SYMBOLIC)
 endforeach()
 
-find_package(ZLIB REQUIRED)  # libz-mingw-w64-dev
+# zlib linked in, from the static libz.a of libz-mingw-w64-dev: FindZLIB
+# takes the import library of zlib1.dll, which no Windows ships (the program
+# would not start) and which the program would load from the DLL search path.
+# A variable of our own, so a build folder that cached the import library
+# picks up the static one too.
+find_path(QUARN_ZLIB_INCLUDE_DIR zlib.h REQUIRED)
+find_library(QUARN_ZLIB_STATIC NAMES libz.a REQUIRED)
+add_library(quarn_zlib STATIC IMPORTED)
+set_target_properties(quarn_zlib PROPERTIES IMPORTED_LOCATION ${QUARN_ZLIB_STATIC}
+                                            INTERFACE_INCLUDE_DIRECTORIES ${QUARN_ZLIB_INCLUDE_DIR})
 find_package(Threads REQUIRED)
 
 # Programs the build runs on the build machine: the catalog embedder and the
@@ -98,24 +107,33 @@ target_include_directories(quarn PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_include_directories(quarn SYSTEM PUBLIC ${QUARN_HOST_HEADERS} ${QUARN_UTF8PROC_DIR})
 target_compile_definitions(quarn PUBLIC ${QUARN_WINDOWS_DEFINITIONS})
 target_compile_options(quarn PRIVATE ${QUARN_WARNINGS})
-target_link_libraries(quarn PUBLIC ZLIB::ZLIB Threads::Threads winhttp ws2_32)
+target_link_libraries(quarn PUBLIC quarn_zlib Threads::Threads winhttp ws2_32)
 # The headers nearly every file includes, parsed once.
 target_precompile_headers(quarn PRIVATE src/pch.hpp)
 
 # One file to copy: the C and C++ runtimes and zlib are linked in.
 set(QUARN_STATIC_LINK -static -static-libgcc -static-libstdc++)
 
-add_executable(quarnline src/main.cpp)
+# The application manifest (src/quarnline.manifest): long paths, UTF-8 as
+# the active code page, Windows 10 as the system it was made for.
+# Its own object library, so the C++ options stay away from the resource compiler.
+enable_language(RC)
+add_library(quarn_manifest OBJECT src/quarnline.rc)
+set_property(SOURCE src/quarnline.rc APPEND PROPERTY OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/src/quarnline.manifest)
+
+add_executable(quarnline src/main.cpp $<TARGET_OBJECTS:quarn_manifest>)
 target_compile_options(quarnline PRIVATE ${QUARN_WARNINGS})
 target_link_libraries(quarnline PRIVATE quarn)
-target_link_options(quarnline PRIVATE ${QUARN_STATIC_LINK})
+# The released program carries no symbol table or debug sections (a third of
+# its size); the test binary keeps them for its reports.
+target_link_options(quarnline PRIVATE ${QUARN_STATIC_LINK} -s)
 
 # GoogleTest from the sources Debian ships.
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-add_executable(quarn_tests ${QUARN_UNIT_TESTS} ${QUARN_TEST_SUPPORT})
+add_executable(quarn_tests ${QUARN_UNIT_TESTS} ${QUARN_TEST_SUPPORT} $<TARGET_OBJECTS:quarn_manifest>)
 target_include_directories(quarn_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(quarn_tests PRIVATE ${QUARN_WARNINGS})
 target_compile_definitions(quarn_tests PRIVATE QUARNLINE_BINARY="$<TARGET_FILE:quarnline>"
