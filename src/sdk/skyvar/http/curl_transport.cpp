@@ -95,6 +95,14 @@ const char* Setting(const char* name) {
   return value && *value ? value : nullptr;
 }
 
+// Whether the environment names a proxy that libcurl may go through (it
+// reads these itself; not HTTP_PROXY, which a CGI request header could set).
+bool ThroughProxy() {
+  for (const char* name : {"https_proxy", "HTTPS_PROXY", "http_proxy", "all_proxy", "ALL_PROXY"})
+    if (Setting(name)) return true;
+  return false;
+}
+
 size_t WriteHeader(char* data, size_t size, size_t count, void* userdata) {
   static_cast<ResponseHeadParser*>(userdata)->Line(std::string_view(data, size * count));
   return size * count;
@@ -257,6 +265,10 @@ Response CurlTransport::RoundTrip(const Request& request) {
         throw fail(TotalTimedOut(host, std::chrono::milliseconds(totalMs)));
       throw fail(ConnectTimedOut(host, limits_.connect));
     }
+    // No server and an unknown name in the words the Windows build uses too;
+    // through a proxy libcurl's own words say which host failed.
+    if (rc == CURLE_COULDNT_RESOLVE_HOST) throw fail(UnknownHost(host));
+    if (rc == CURLE_COULDNT_CONNECT && !ThroughProxy()) throw fail(CannotConnect(host));
     throw fail(error[0] ? error : Curl().easy_strerror(rc));
   }
   long status = 0;

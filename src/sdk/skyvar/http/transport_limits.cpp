@@ -35,4 +35,17 @@ std::string ConnectTimedOut(const std::string& host, std::chrono::milliseconds c
   return fmt::format("no connection to {} within {}", host, Limit(connect));
 }
 
+std::string CannotConnect(const std::string& host) {
+  return fmt::format("cannot connect to {}", host);
+}
+
+std::string UnknownHost(const std::string& host) {
+  // The name alone: a port ("example.com:8443") is not part of what failed,
+  // nor of an IPv6 literal ("[::1]").
+  std::string name = host;
+  auto colon = name.rfind(':');
+  if (colon != std::string::npos && name.find(']', colon) == std::string::npos) name.erase(colon);
+  return fmt::format("cannot resolve the host name {}", name);
+}
+
 }  // namespace sdk::http

@@ -28,10 +28,15 @@ struct TransportLimits {
 /// and milliseconds of a larger count would overflow.
 std::chrono::milliseconds TotalTimeoutOf(std::int64_t seconds);
 
-/// The reasons a request failed against its limits, each naming the host.
+/// The reasons a request failed against its limits or found no server,
+/// each naming the host (as the URL writes it: name and port).
 std::string AnswerTooLarge(const std::string& host, std::size_t maxBody);
 std::string Stalled(const std::string& host, std::chrono::milliseconds stall);
 std::string TotalTimedOut(const std::string& host, std::chrono::milliseconds total);
 std::string ConnectTimedOut(const std::string& host, std::chrono::milliseconds connect);
+/// No connection to the host (refused, unreachable), without a proxy between.
+std::string CannotConnect(const std::string& host);
+/// The host's name did not resolve, without a proxy between; `host` may carry its port.
+std::string UnknownHost(const std::string& host);
 
 }  // namespace sdk::http

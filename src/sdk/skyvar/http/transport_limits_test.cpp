@@ -128,6 +128,27 @@ TEST(TransportLimits, AnAnswerPastTheSizeLimitIsRefused) {
   }
 }
 
+TEST(TransportLimits, NoServerAndAnUnknownHostAreToldInTheSameWords) {
+  std::string url, host;
+  {
+    RawServer gone([](RawConnection&) {});
+    url = gone.URL();
+    host = gone.Host();
+  }
+  // A label longer than a name may have: it fails without a query going out.
+  const std::string name = std::string(64, 'q') + ".example.com";
+  struct Case {
+    std::string url;
+    std::string reason;
+  } cases[] = {
+      {url, "cannot connect to " + host},
+      {"http://" + name + ":8080/v1/x", "cannot resolve the host name " + name},
+      {"https://" + name + "/v1/x", "cannot resolve the host name " + name},
+  };
+  PlatformTransport transport;
+  for (const auto& c : cases) EXPECT_EQ(FailureOf(transport, c.url), "Get \"" + c.url + "\": " + c.reason);
+}
+
 TEST(TransportLimits, TheHostsTimeOutInSeconds) {
   EXPECT_EQ(TotalTimeoutOf(0), 0ms);
   EXPECT_EQ(TotalTimeoutOf(-5), 0ms);

@@ -247,9 +247,11 @@ Response WinHttpTransport::RoundTrip(const Request& request) {
   };
   const Deadline deadline(limits_, std::chrono::milliseconds(totalMs_.load()));
   std::string hostName;  // as failures name it: the URL's host and port
+  std::optional<std::string> proxy;
   // A failed call: a wait past a limit is named with that limit; a send
   // that times out has found no connection (the request's bytes are few and
-  // go out at once).
+  // go out at once). No server and an unknown name are told in the Linux
+  // build's words; through a proxy WinHTTP does not say which host failed.
   auto failLast = [&](bool sending = false) {
     DWORD error = ::GetLastError();
     if (IsTimeOut(error)) {
@@ -257,6 +259,8 @@ Response WinHttpTransport::RoundTrip(const Request& request) {
         return fail(TotalTimedOut(hostName, deadline.total()));
       return fail(sending ? ConnectTimedOut(hostName, limits_.connect) : Stalled(hostName, limits_.stall));
     }
+    if (!proxy && error == ERROR_WINHTTP_CANNOT_CONNECT) return fail(CannotConnect(hostName));
+    if (!proxy && error == ERROR_WINHTTP_NAME_NOT_RESOLVED) return fail(UnknownHost(hostName));
     return fail(ErrorText(error));
   };
   if (!IsToken(method)) throw fail(fmt::format("invalid method \"{}\"", method));
@@ -296,7 +300,7 @@ Response WinHttpTransport::RoundTrip(const Request& request) {
   }
   if (host.empty()) throw fail("no host in the URL");
 
-  auto proxy = ProxyFromEnvironment(scheme, hostPort);
+  proxy = ProxyFromEnvironment(scheme, hostPort);
   // No user agent of WinHTTP's own: what goes out is what the trace shows.
   Internet session(
       ::WinHttpOpen(nullptr, proxy ? WINHTTP_ACCESS_TYPE_NAMED_PROXY : WINHTTP_ACCESS_TYPE_NO_PROXY,
