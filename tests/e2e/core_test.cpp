@@ -5,14 +5,19 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <future>
 #include <nlohmann/json.hpp>
 #include <regex>
 
 #include "plugin/context/context.hpp"
+#include "support/utf8_path.hpp"
 #include "tests/support/e2e_fixture.hpp"
 #include "tests/support/iam_service.hpp"
 #include "tests/support/instance_discovery.hpp"
+#include "tests/support/raw_server.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 
@@ -226,6 +231,34 @@ TEST_F(CoreE2E, AFailedWriteToStandardOutputIsAFailure) {
   EXPECT_TRUE(full.err.starts_with("write error on standard output")) << full;
 }
 
+TEST_F(CoreRequestE2E, AFailedWriteToStandardOutputSaysWhyOnEveryPlatform) {
+  testsupport::TempDir dir;
+  struct Case {
+    const char* what;
+    std::string script;
+    std::string err;
+  } cases[] = {
+      {"a full disk", "(quarnline domain z1) >/dev/full; echo $? >\"$2\"",
+       "write error on standard output: No space left on device\n"},
+      // The reader has gone before the program starts: it closes its end and
+      // only then lets the program run.
+      {"a reader that has gone",
+       "mkfifo \"$1\"\n"
+       "{ read _ <\"$1\"; (quarnline domain z1); echo $? >\"$2\"; } | { exec <&-; echo >\"$1\"; }",
+       "write error on standard output: Broken pipe\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake_.On("GET", Zone()).RespondJson(ZoneAnswer());
+
+    ProcessResult r = RunScript(c.script, {dir / "ready", dir / "status"});
+
+    EXPECT_EQ(home_.ReadFile(dir / "status"), "1\n") << r;
+    EXPECT_EQ(r.err, c.err) << r;
+    std::filesystem::remove(dir / "ready");
+  }
+}
+
 TEST_F(CoreRequestE2E, ATokenRefreshKeepsWhatTheHostWroteMeanwhile) {
   fake_.On("GET", Zone()).Respond(401, R"({"success":false,"errors":[{"code":10000,"message":"expired"}]})");
   fake_.On("GET", Zone()).RespondJson(ZoneAnswer());
@@ -268,6 +301,111 @@ TEST_F(CoreRequestE2E, ARunThatFindsAnotherRunRefreshedUsesItsTokens) {
   EXPECT_TRUE(fake_.Requests("POST", testsupport::kIamTokenPath).empty()) << "no second refresh";
   auto saved = nlohmann::ordered_json::parse(home_.ReadFile(home_.ConfigFilePath()));
   EXPECT_EQ(saved["IAMRefreshToken"], "QVrt-the-other-runs");
+}
+
+// Homes a Windows user may have: named in letters of several scripts, under
+// a parent the user may not write to (as C:\Users), and in the long-path form
+// (\\?\C:\...). The program reads, refreshes and writes the configuration in
+// that home and makes nothing beside it.
+TEST_F(CoreRequestE2E, AHomeNamedInAnyScriptOrInTheLongPathFormIsUsedAsNamed) {
+  const std::string users = home_.path() + "/users";
+  const std::string name = "Jürgen Ørsted 東京";
+  const std::string home = users + "/" + name;
+  std::filesystem::create_directories(support::PathFromUtf8(home));
+  std::filesystem::copy(support::PathFromUtf8(home_.ConfigDir()),
+                        support::PathFromUtf8(home + "/.orvanecloud"),
+                        std::filesystem::copy_options::recursive);
+  // Binds all but root (who runs the tests here); the listing below shows
+  // what was made either way.
+  ASSERT_EQ(::chmod(users.c_str(), 0555), 0);
+  struct Case {
+    const char* what;
+    std::string home;
+  };
+  std::vector<Case> cases{{"letters of several scripts", ProgramPath(home)}};
+  if (RunsWindowsProgram()) cases.push_back({"the long-path form", "\\\\?\\" + ProgramPath(home)});
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake_.On("GET", Zone())
+        .Respond(401, R"({"success":false,"errors":[{"code":10000,"message":"expired"}]})");
+    fake_.On("POST", testsupport::kIamTokenPath)
+        .RespondJson({{"access_token", testsupport::MakeAccessToken({})},
+                      {"refresh_token", std::string("QVrt-for-") + c.what},
+                      {"token_type", "Bearer"},
+                      {"expires_in", 3600},
+                      {"expiration", 1700003600}});
+    fake_.On("GET", Zone()).RespondJson(ZoneAnswer());
+
+    ProcessResult r = Host({"domain", "z1"}, RunOptions().Env("ORVANECLOUD_HOME", c.home));
+
+    EXPECT_EQ(r.exit_status, 0) << r;
+    EXPECT_EQ(r.err, "") << r;
+    auto saved = nlohmann::ordered_json::parse(home_.ReadFile(home + "/.orvanecloud/config.json"));
+    EXPECT_EQ(saved["IAMRefreshToken"], std::string("QVrt-for-") + c.what);
+    std::vector<std::string> made;
+    for (const auto& entry : std::filesystem::directory_iterator(support::PathFromUtf8(users)))
+      made.push_back(support::Utf8FromPath(entry.path().filename()));
+    EXPECT_EQ(made, std::vector<std::string>{name});
+  }
+  ::chmod(users.c_str(), 0755);
+}
+
+// The same failure reads the same on every platform: this table runs against
+// the Linux program and, under Wine, against the Windows one.
+TEST_F(CoreRequestE2E, AFailureReadsTheSameOnEveryPlatform) {
+  std::string closed;  // a port nothing listens on
+  {
+    testsupport::RawServer gone([](testsupport::RawConnection&) {});
+    closed = gone.Host();
+  }
+  // A label longer than a name may have: it fails without a query going out.
+  const std::string unknown = std::string(64, 'q') + ".example.com";
+  const std::string dir = home_.path() + "/zones";
+  std::filesystem::create_directory(dir);
+  const std::string lock = home_.ConfigFilePath() + ".lock";
+  const std::string progress = "Getting domain 'z1' for service instance 'prod' ...\n";
+  struct Case {
+    const char* what;
+    std::function<ProcessResult()> run;
+    std::string out;
+  } cases[] = {
+      {"no server listens",
+       [&] {
+         return Host({"domain", "z1"}, RunOptions().Env("QUARN_API_ENDPOINT", "http://" + closed));
+       },
+       progress + "FAILED\nGet \"http://" + closed + Zone() + "\": cannot connect to " + closed + "\n\n"},
+      {"an unknown host",
+       [&] {
+         return Host({"domain", "z1"}, RunOptions().Env("QUARN_API_ENDPOINT", "http://" + unknown));
+       },
+       progress + "FAILED\nGet \"http://" + unknown + Zone() + "\": cannot resolve the host name " + unknown +
+           "\n\n"},
+      {"a directory as the JSON file",
+       [&] {
+         return Host({"dns-record-create", "z1", "--json-file", dir});
+       },
+       "FAILED\nread " + ProgramPath(dir) + ": Is a directory\n\n"},
+      {"a directory as the zone file",
+       [&] {
+         return Host({"dns-records-import", "z1", "--file", dir});
+       },
+       "Uploading '" + ProgramPath(dir) + "' for domain 'z1'...\nFAILED\nread " + ProgramPath(dir) +
+           ": Is a directory\n\n"},
+      {"a refresh lock that cannot be opened",
+       [&] {
+         std::filesystem::create_directory(lock);
+         fake_.On("GET", Zone()).Respond(401, R"({"success":false,"errors":[{"code":10000}]})");
+         return Host({"domain", "z1"});
+       },
+       progress + "configuration error: open " + ProgramPath(lock) + ": Is a directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProcessResult r = c.run();
+    EXPECT_EQ(r.exit_status, 1) << r;
+    EXPECT_EQ(r.out, c.out) << r;
+  }
 }
 
 }  // namespace

@@ -89,6 +89,10 @@ void ForWine(std::map<std::string, std::string>& env) {
     if (name != "HOME") value = WinePath(value);
   for (const char* name : {"WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES", "WINESERVER", "WINELOADER"})
     if (const char* value = std::getenv(name)) env.emplace(name, value);
+  // Wine turns the command line and the environment into UTF-16 by the Linux
+  // locale's character set, which must be UTF-8, as the Linux program takes
+  // them; the program itself does not read this variable.
+  env.emplace("LC_CTYPE", "C.UTF-8");
 }
 
 }  // namespace

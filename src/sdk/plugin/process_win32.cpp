@@ -9,6 +9,7 @@
 #include <iostream>
 #include <streambuf>
 
+#include "sdk/plugin/handle_buffer_win32.hpp"
 #include "sdk/plugin/process.hpp"
 #include "sdk/skyvar/terminal/console_colors.hpp"
 #include "support/wide_win32.hpp"
@@ -84,6 +85,13 @@ void PrepareStandardStreams() {
 
   HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
   HANDLE err = ::GetStdHandle(STD_ERROR_HANDLE);
+  if (out != INVALID_HANDLE_VALUE && out != nullptr && !IsConsole(out)) {
+    // A pipe or a file: written through the handle, so a failed write is
+    // told in the Linux build's words. Never freed: the C++ runtime flushes
+    // std::cout after every static object has gone.
+    static HandleBuffer* const buffer = new HandleBuffer(out);
+    std::cout.rdbuf(buffer);
+  }
   if (!IsConsole(out) && !IsConsole(err)) return;
   // The program's texts are UTF-8.
   UINT codePage = ::GetConsoleOutputCP();

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "sdk/skyvar/env.hpp"
+#include "support/errno_win32.hpp"
 #include "support/wide_win32.hpp"
 
 // The process's own environment block, which the host hands over and every
@@ -49,7 +50,7 @@ bool HasEnv(const std::string& name) {
 void Env::Set(const std::string& value) const {
   for (const auto& n : names_)
     if (!::SetEnvironmentVariableW(Widen(n).c_str(), Widen(value).c_str()))
-      throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), n);
+      throw support::win32::LastError(n);
 }
 
 }  // namespace sdk::skyvar

@@ -63,6 +63,19 @@ TEST(FileReader, AMissingFileIsNoSuchFileOnEveryPlatform) {
   }
 }
 
+TEST(FileReader, ADirectoryIsReadAsOnPosixOnEveryPlatform) {
+  // Windows refuses to open a directory as a file ("access denied"); both
+  // builds say what POSIX says.
+  testsupport::TempDir dir;
+  try {
+    ReadFile(dir.path());
+    ADD_FAILURE() << "read a directory";
+  } catch (const std::system_error& e) {
+    EXPECT_EQ(e.code(), std::errc::is_a_directory) << e.what();
+    EXPECT_STREQ(e.what(), ("read " + dir.path() + ": Is a directory").c_str());
+  }
+}
+
 TEST(ReplacementFile, UncommittedLeavesTargetAndNoTemporary) {
   testsupport::TempDir dir;
   std::ofstream(dir / "zone.txt") << "old";

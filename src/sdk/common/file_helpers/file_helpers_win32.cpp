@@ -16,9 +16,11 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "sdk/common/file_helpers/file_helpers.hpp"
 #include "sdk/common/file_helpers/owner_only_win32.hpp"
+#include "support/errno_win32.hpp"
 #include "support/wide_win32.hpp"
 
 // The file helpers over the Windows API with UTF-16 paths. An owner-only mode
@@ -32,37 +34,8 @@ using support::win32::Widen;
 
 // Failures read as on POSIX ("No such file or directory"), so both builds
 // report them alike and callers test one set of codes.
-int ErrnoOf(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_INVALID_DRIVE:
-    case ERROR_BAD_NETPATH:
-      return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_WRITE_PROTECT:
-      return EACCES;
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-      return EEXIST;
-    case ERROR_DIRECTORY:
-      return ENOTDIR;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-      return ENOMEM;
-    default:
-      return EIO;
-  }
-}
-
 [[noreturn]] void ThrowLastError(const std::string& what) {
-  throw std::system_error(ErrnoOf(::GetLastError()), std::generic_category(), what);
+  throw support::win32::LastError(what);
 }
 
 struct HandleCloser {
@@ -231,7 +204,11 @@ FileReader::FileReader(const std::string& path) : path_(path) {
   HANDLE h =
       ::CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) ThrowLastError("open " + path);
+  if (h == INVALID_HANDLE_VALUE) {
+    int error = support::win32::OpenErrnoOf(::GetLastError(), Widen(path));
+    // POSIX opens a directory and fails its read: both builds say so.
+    throw std::system_error(error, std::generic_category(), (error == EISDIR ? "read " : "open ") + path);
+  }
   handle_ = reinterpret_cast<std::intptr_t>(h);
 }
 
@@ -262,9 +239,10 @@ void FileReader::Read(std::size_t n) {
         break;
       }
       text_.resize(have);
-      // A directory opens but cannot be read, as on POSIX.
-      ::SetLastError(error == ERROR_INVALID_FUNCTION ? ERROR_DIRECTORY : error);
-      ThrowLastError("read " + path_);
+      // A directory opened all the same cannot be read, as on POSIX.
+      if (error == ERROR_INVALID_FUNCTION)
+        throw std::system_error(EISDIR, std::generic_category(), "read " + path_);
+      throw support::win32::SystemError(error, "read " + path_);
     }
     if (got == 0) ended_ = true;
     have += got;
@@ -289,14 +267,20 @@ void MakeDirs(const std::string& dir, mode_t mode) {
   if (dir.empty()) return;
   std::unique_ptr<OwnerOnly> security;
   if (IsOwnerOnly(mode)) security = std::make_unique<OwnerOnly>();
+  // What is missing is made, from the nearest directory that exists down: a
+  // drive, a share, the long-path prefix ("\\?\C:\") and a parent the
+  // user may not write to (C:\Users) are never made.
   std::filesystem::path whole(Widen(dir));
-  std::filesystem::path partial = whole.root_path();
-  for (const auto& element : whole.relative_path()) {
-    partial /= element;
-    if (element.empty()) continue;
-    if (!::CreateDirectoryW(partial.c_str(), security ? security->get() : nullptr) &&
+  std::vector<std::filesystem::path> missing;
+  for (auto p = whole; !p.empty() && ::GetFileAttributesW(p.c_str()) == INVALID_FILE_ATTRIBUTES;
+       p = p.parent_path()) {
+    missing.push_back(p);
+    if (p.parent_path() == p) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (!::CreateDirectoryW(it->c_str(), security ? security->get() : nullptr) &&
         ::GetLastError() != ERROR_ALREADY_EXISTS)
-      ThrowLastError("mkdir " + Narrow(partial.wstring()));
+      ThrowLastError("mkdir " + Narrow(it->wstring()));
   }
   DWORD attributes = ::GetFileAttributesW(whole.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) ThrowLastError("stat " + dir);
@@ -422,11 +406,23 @@ std::string JoinPath(std::initializer_list<std::string> elements) {
     any = true;
   }
   if (!any) return "";
-  std::wstring clean = joined.lexically_normal().wstring();
+  // The C++ library takes neither the long-path prefix ("\\?\C:\x") nor a
+  // share ("\\server\share") for a root, and cleaning would drop one of
+  // their leading backslashes: the prefix is kept aside, the rest cleaned.
+  std::wstring whole = joined.make_preferred().wstring();
+  std::wstring prefix;
+  if (whole.starts_with(L"\\\\?\\") || whole.starts_with(L"\\\\.\\")) {
+    prefix = whole.substr(0, 4);
+  } else if (whole.size() > 2 && whole.starts_with(L"\\\\")) {
+    prefix = L"\\";
+  }
+  std::filesystem::path rest(whole.substr(prefix.size()));
+  std::wstring clean = rest.lexically_normal().wstring();
   // Trailing separators go, except the one of a root ("C:\", "\").
   while (clean.size() > 1 && clean.back() == L'\\' && !(clean.size() == 3 && clean[1] == L':'))
     clean.pop_back();
-  return clean.empty() ? "." : Narrow(clean);
+  if (clean.empty() && prefix.empty()) return ".";
+  return Narrow(prefix + clean);
 }
 
 }  // namespace sdk::file_helpers

@@ -126,6 +126,10 @@ TEST(FileHelpersWindowsTest, MakeDirsCreatesOwnerOnlyDirectories) {
   EXPECT_EQ(testsupport::FileMode(dir.path() + "\\a"), 0700);
   WriteFileAtomic(deep + "\\f", "x");
   EXPECT_THROW(MakeDirs(deep + "\\f"), std::system_error);
+  // In the long-path form, which names no drive or directory that could be made.
+  const std::string longForm = "\\\\?\\" + dir.path() + "\\long\\Jürgen 東京";
+  MakeDirs(longForm);
+  EXPECT_TRUE(FileExists(dir.path() + "\\long\\Jürgen 東京"));
   if (testsupport::RunsUnderWine()) GTEST_SKIP() << kWineLists;
   EXPECT_TRUE(AccessOf(dir.path() + "\\a").onlyCurrentUser);
 }
@@ -235,6 +239,12 @@ TEST(FileHelpersWindowsTest, JoinPathUsesBackslashes) {
   EXPECT_EQ(JoinPath({"C:/a/", "", "b/../c"}), "C:\\a\\c");
   EXPECT_EQ(JoinPath({"", ".skyvar"}), ".skyvar");
   EXPECT_EQ(JoinPath({}), "");
+  // A long-path home and a share keep their leading backslashes.
+  EXPECT_EQ(JoinPath({"\\\\?\\C:\\Users\\Jürgen\\", ".skyvar", "config.json"}),
+            "\\\\?\\C:\\Users\\Jürgen\\.skyvar\\config.json");
+  EXPECT_EQ(JoinPath({"\\\\?\\C:\\a\\..\\b", "c"}), "\\\\?\\C:\\b\\c");
+  EXPECT_EQ(JoinPath({"\\\\?\\C:\\", "c"}), "\\\\?\\C:\\c");
+  EXPECT_EQ(JoinPath({"\\\\server\\share\\home", ".skyvar"}), "\\\\server\\share\\home\\.skyvar");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "sdk/common/file_helpers/file_helpers.hpp"
+#include "support/utf8_path.hpp"
 
 namespace sdk::configuration {
 
@@ -12,7 +13,7 @@ bool DiskPersistor::Exists() const {
 }
 
 void DiskPersistor::Load(DataInterface& data) const {
-  file_helpers::MakeDirs(std::filesystem::path(filePath_).parent_path().string(), 0700);
+  file_helpers::MakeDirs(support::Utf8FromPath(support::PathFromUtf8(filePath_).parent_path()), 0700);
   std::string bytes;
   try {
     bytes = file_helpers::ReadFile(filePath_);

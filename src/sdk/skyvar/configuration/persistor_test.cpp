@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "sdk/common/file_helpers/file_helpers.hpp"
+#include "support/utf8_path.hpp"
 #include "tests/support/system.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -37,6 +40,20 @@ TEST(DiskPersistor, FirstLoadCreatesDirectoryAndFileFromDefaults) {
   EXPECT_EQ(Mode(home / "a/b"), 0700);
   EXPECT_EQ(Mode(home / "a/b/config.json"), 0600);
   EXPECT_EQ(file_helpers::ReadFile(home / "a/b/config.json"), "{\n  \"name\": \"default\"\n}");
+}
+
+TEST(DiskPersistor, FirstLoadMakesTheDirectoryAsNamedInAnyScript) {
+  testsupport::TempDir home;
+  const std::string name = "Jürgen Ørsted 東京";
+  DiskPersistor p(home.path() + "/" + name + "/.skyvar/config.json");
+  Record r;
+  p.Load(r);
+  std::vector<std::string> made;
+  for (const auto& entry : std::filesystem::directory_iterator(home.path()))
+    made.push_back(support::Utf8FromPath(entry.path().filename()));
+  EXPECT_EQ(made, std::vector<std::string>{name});
+  EXPECT_EQ(file_helpers::ReadFile(home.path() + "/" + name + "/.skyvar/config.json"),
+            "{\n  \"name\": \"default\"\n}");
 }
 
 TEST(DiskPersistor, SaveReplacesTheWholeFileAndLoadReadsIt) {
@@ -73,6 +90,17 @@ TEST(DiskPersistor, TheLockIsHeldByOneHolderAtATime) {
   other.join();
   EXPECT_TRUE(taken);
   EXPECT_TRUE(std::filesystem::exists(home / "config.json.lock"));
+}
+
+TEST(DiskPersistor, ALockThatCannotBeOpenedIsToldInPosixWords) {
+  testsupport::TempDir home;
+  std::filesystem::create_directory(home / "config.json.lock");
+  try {
+    DiskPersistor(home / "config.json").Lock();
+    ADD_FAILURE() << "locked";
+  } catch (const std::system_error& e) {
+    EXPECT_STREQ(e.what(), ("open " + (home / "config.json.lock") + ": Is a directory").c_str());
+  }
 }
 
 TEST(DiskPersistor, DamagedFileIsReportedAndLeftAlone) {

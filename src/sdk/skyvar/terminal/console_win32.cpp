@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "sdk/skyvar/terminal/console.hpp"
+#include "support/errno_win32.hpp"
 #include "support/wide_win32.hpp"
 
 namespace sdk::terminal {
@@ -25,7 +26,7 @@ BOOL WINAPI RestoreAndExit(DWORD event) {
 }
 
 [[noreturn]] void ThrowLastError(const char* what) {
-  throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), what);
+  throw support::win32::LastError(what);
 }
 
 HANDLE ConsoleOf(int fd) {

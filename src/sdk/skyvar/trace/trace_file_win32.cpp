@@ -8,6 +8,7 @@
 
 #include "sdk/common/file_helpers/owner_only_win32.hpp"
 #include "sdk/skyvar/trace/trace_file.hpp"
+#include "support/errno_win32.hpp"
 #include "support/wide_win32.hpp"
 
 namespace sdk::trace {
@@ -22,14 +23,11 @@ int OpenTraceFile(const std::string& path) {
   } catch (...) {
     return -1;
   }
-  HANDLE h = ::CreateFileW(support::win32::Widen(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE, security->get(), OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  const std::wstring wide = support::win32::Widen(path);
+  HANDLE h = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           security->get(), OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
-    DWORD error = ::GetLastError();
-    errno = error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND ? ENOENT
-            : error == ERROR_ACCESS_DENIED                                 ? EACCES
-                                                                           : EIO;
+    errno = support::win32::OpenErrnoOf(::GetLastError(), wide);
     return -1;
   }
   int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_APPEND | _O_BINARY | _O_NOINHERIT);
