@@ -32,7 +32,7 @@
 // Numbers are read as command::WholeOptionValue and RealOptionValue read them,
 // every value of a repeated option.
 // "-h, --help" prints the help unless the command defines an option of that
-// name. CLI11 stores and converts the values.
+// name. CLI11 sorts the line into options and values.
 //
 //   posix::Command cmd;
 //   cmd.Use = "domains";
