@@ -105,6 +105,15 @@ TEST_F(CacheE2E, PurgeOptionsAreCheckedBeforeAnyQuestion) {
       {{"cache-purge", "z1", "--all", "--file", "https://example.com/a.js"},
        "FAILED\nIncorrect Usage. Can not set '--all' and '--file' together.\n\n"},
       {{"cache-purge", "--all"}, "FAILED\nIncorrect Usage. 'DNS_DOMAIN_ID' is required.\n\n"},
+      // An empty value, as an unset variable in a script gives, names no file.
+      {{"cache-purge", "z1", "--file", ""},
+       "FAILED\nIncorrect Usage. The value \"\" is not valid for \"--file\". It takes the full path of a "
+       "file "
+       "to purge.\n\n"},
+      {{"cache-purge", "z1", "--file", "https://example.com/a.js", "--file="},
+       "FAILED\nIncorrect Usage. The value \"\" is not valid for \"--file\". It takes the full path of a "
+       "file "
+       "to purge.\n\n"},
   };
   for (const auto& c : cases) {
     ProcessResult r = Run(c.args, RunOptions().Stdin("y\n"));

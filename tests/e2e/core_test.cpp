@@ -93,8 +93,7 @@ TEST_F(CoreE2E, HelpOfAnUnknownCommandFailsThroughTheDispatcher) {
 TEST_F(CoreE2E, RejectedOptionEndsWithStatusOne) {
   ProcessResult r = Host({"help", "--no-such-option"});
   EXPECT_EQ(r.exit_status, 1) << r;
-  EXPECT_TRUE(r.out.starts_with("Incorrect Usage: ")) << r.out;
-  EXPECT_NE(r.out.find("--no-such-option"), std::string::npos) << r.out;
+  EXPECT_TRUE(r.out.starts_with("Incorrect Usage. Unknown option: --no-such-option\n\n")) << r.out;
   EXPECT_NE(r.out.find("NAME: \n   quarnline help"), std::string::npos) << r.out;
 }
 
@@ -406,6 +405,72 @@ TEST_F(CoreRequestE2E, AFailureReadsTheSameOnEveryPlatform) {
     EXPECT_EQ(r.exit_status, 1) << r;
     EXPECT_EQ(r.out, c.out) << r;
   }
+}
+
+// Every number option, on either command model, is read by the framework
+// before its command runs: a value that is no number of the option's kind is
+// a usage error naming the option, the value and what it takes, and nothing
+// is sent, although a context instance would let the command send.
+TEST_F(CoreRequestE2E, NumberOptionsTakeOnlyNumbersOfTheirKind) {
+  const std::string whole =
+      "It takes a whole number in decimal digits, from -9223372036854775808 to 9223372036854775807.";
+  const std::string real = "It takes a finite number in decimal notation, such as 0.5.";
+  auto invalid = [](const std::string& value, const std::string& option, const std::string& rule) {
+    return "The value \"" + value + "\" is not valid for \"" + option + "\". " + rule;
+  };
+  const std::vector<std::string> ssh = {"range-app-create", "z1",          "--name", "ssh.example.com",
+                                        "--origin-direct",  "192.0.2.1:22"};
+  auto with = [](std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {"empty", {"dns-records", "z1", "--page", ""}, invalid("", "--page", whole)},
+      {"empty after =", {"dns-records", "z1", "--per-page="}, invalid("", "--per-page", whole)},
+      {"empty port", with(ssh, {"--edge-port", ""}), invalid("", "--edge-port", whole)},
+      {"empty validity",
+       {"origin-certificate-create", "z1", "--cert-type", "origin-rsa", "--hostnames", "example.com",
+        "--requested-validity", ""},
+       invalid("", "--requested-validity", whole)},
+      {"empty interval",
+       {"ratelimit-analytics", "z1", "--time-delta", ""},
+       invalid("", "--time-delta", whole)},
+      {"empty, second model", {"logpull", "z1", "--count", ""}, invalid("", "--count", whole)},
+      {"empty page, second model", {"domains", "--page="}, invalid("", "--page", whole)},
+      {"empty real", {"logpull", "z1", "--sample="}, invalid("", "--sample", real)},
+      {"beyond 64 bits",
+       {"range-app-update", "z1", "app1", "--origin-lb-port", "9223372036854775808"},
+       invalid("9223372036854775808", "--origin-lb-port", whole)},
+      {"hexadecimal", {"waf-groups", "z1", "p1", "--page", "0x10"}, invalid("0x10", "--page", whole)},
+      {"exponent in a whole number",
+       {"waf-rules", "z1", "p1", "--per-page", "1e3"},
+       invalid("1e3", "--per-page", whole)},
+      {"negative beyond 64 bits",
+       {"firewalls", "-t", "access-rules", "--page", "-9223372036854775809"},
+       invalid("-9223372036854775809", "--page", whole)},
+      {"real out of range", {"logpull", "z1", "--sample", "1e400"}, invalid("1e400", "--sample", real)},
+      {"not a number", {"logpull", "z1", "--sample", "NaN"}, invalid("NaN", "--sample", real)},
+      {"infinite", {"logpull", "z1", "--sample", "Inf"}, invalid("Inf", "--sample", real)},
+      {"hexadecimal real", {"logpull", "z1", "--sample", "0x1p-3"}, invalid("0x1p-3", "--sample", real)},
+      {"repeated: every value is read", with(ssh, {"--edge-port", "abc", "--edge-port", "22"}),
+       invalid("abc", "--edge-port", whole)},
+      {"no value", {"dns-records", "z1", "--page"}, "'--page' needs a value. " + whole},
+      {"no real value", {"logpull", "z1", "--sample"}, "'--sample' needs a value. " + real},
+      {"no text value", {"dns-records", "z1", "--order"}, "'--order' needs a value."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProcessResult r = Host(c.args);
+    EXPECT_EQ(r.exit_status, 1) << r;
+    // Then the command's help.
+    EXPECT_TRUE(r.out.starts_with("Incorrect Usage. " + c.message + "\n\nNAME: \n   ")) << r.out;
+    EXPECT_EQ(r.err, "");
+  }
+  EXPECT_TRUE(fake_.Requests().empty()) << fake_.Describe();
 }
 
 }  // namespace

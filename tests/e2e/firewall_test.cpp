@@ -217,6 +217,7 @@ TEST_F(FirewallE2E, ListSendsItsPagingAndShowsTheConvertedList) {
   const Case cases[] = {
       {"defaults", {}, "per_page=20"},
       {"both options", {"--page", "2", "--per-page", "50"}, "page=2&per_page=50"},
+      {"the smallest page", {"--per-page", "5"}, "per_page=5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -274,6 +275,21 @@ TEST_F(FirewallE2E, ChecksComeInEachCommandsOrder) {
       {{"firewalls", "-t", "ua_rules", "-d", "z1"}, "FAILED\nUnknow Firewall type ua_rules\n\n"},
       {{"firewall-events"}, "FAILED\nIncorrect Usage. 'DNS_DOMAIN_ID' is required.\n\n"},
       {{"firewall-events", "z1", "z2"}, "FAILED\nIncorrect Usage. Too many inputs.\n\n"},
+      // The commands without an argument take none: the domain is an option.
+      {{"firewall-create", "-t", "access-rules", "z1", "-s", R"({"mode":"block"})"},
+       "FAILED\nIncorrect Usage. Too many inputs.\n\n"},
+      {{"firewalls", "-t", "access-rules", "z1"}, "FAILED\nIncorrect Usage. Too many inputs.\n\n"},
+      {{"firewalls", "-t", "ua-rules", "-d", "z1", ""}, "FAILED\nIncorrect Usage. Too many inputs.\n\n"},
+      // A page holds at least five rules.
+      {{"firewalls", "-t", "ua-rules", "-d", "z1", "--per-page", "4"},
+       "FAILED\nIncorrect Usage. The value \"4\" is not valid for \"--per-page\". It must be at least "
+       "5.\n\n"},
+      {{"firewalls", "-t", "access-rules", "--per-page", "0"},
+       "FAILED\nIncorrect Usage. The value \"0\" is not valid for \"--per-page\". It must be at least "
+       "5.\n\n"},
+      {{"firewalls", "-t", "access-rules", "--per-page=-20"},
+       "FAILED\nIncorrect Usage. The value \"-20\" is not valid for \"--per-page\". It must be at least "
+       "5.\n\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 2 ? c.args[2] : ""));

@@ -131,16 +131,14 @@ TEST_F(OriginCertificateE2E, OptionChecksBeforeAnyRequest) {
   }
 }
 
-TEST_F(OriginCertificateE2E, FromJsonTheCheckedTextIsSentUnchangedAndOptionsStayOut) {
+TEST_F(OriginCertificateE2E, FromJsonTheCheckedTextIsSentUnchanged) {
   const std::string json = "{ \"request_type\": \"origin-ecc\",\n  \"hostnames\": [\"a.example.com\"] }";
   home_.WriteFile("req.json",
                   "{\n    \"request_type\": \"origin-rsa\",\n    \"hostnames\": [\"b.example.com\"],\n"
                   "    \"requested_validity\": 7\n}\n");
   fake_.On("POST", Origin()).Times(2).RespondJson(Answer(kGenerated));
 
-  ProcessResult fromText =
-      Run({"origin-certificate-create", "z1", "-s", json, "--cert-type", "origin-rsa", "--requested-validity",
-           "10", "--hostnames", "c.example.com", "--output", "JSON"});
+  ProcessResult fromText = Run({"origin-certificate-create", "z1", "-s", json, "--output", "JSON"});
   ProcessResult fromFile = Run({"origin-certificate-create", "z1", "-j", home_.path() + "/req.json"});
 
   ASSERT_EQ(fromText.exit_status, 0) << fromText;
@@ -161,15 +159,24 @@ TEST_F(OriginCertificateE2E, JsonIsCheckedOnItsOwn) {
     std::vector<std::string> args;
     std::string message;
   };
+  home_.WriteFile("req.json", R"({"request_type":"origin-rsa","hostnames":["a"]})");
+  const std::string file = home_.path() + "/req.json";
   const Case cases[] = {
-      // The option would have filled the type in, but it is not what would be sent.
+      // The JSON is the whole request: an option that would describe it too is refused, not dropped.
       {{"-s", R"({"hostnames":["a"]})", "--cert-type", "origin-rsa"},
-       "Incorrect Usage. '--cert-type' is required."},
+       "Incorrect Usage. Can not set '--cert-type' and '--json-str' together."},
+      {{"-s", R"({"request_type":"origin-rsa"})", "--hostnames", "a"},
+       "Incorrect Usage. Can not set '--hostnames' and '--json-str' together."},
+      {{"-s", R"({"request_type":"origin-rsa","hostnames":["a"]})", "--requested-validity", "10"},
+       "Incorrect Usage. Can not set '--requested-validity' and '--json-str' together."},
+      {{"-j", file, "--requested-validity", "30"},
+       "Incorrect Usage. Can not set '--requested-validity' and '--json-file' together."},
+      {{"--csr", "", "-j", file}, "Incorrect Usage. Can not set '--csr' and '--json-file' together."},
+      {{"-s", R"({"hostnames":["a"]})"}, "Incorrect Usage. '--cert-type' is required."},
       {{"-s", R"({"request_type":"origin-dsa","hostnames":["a"]})"},
        "Incorrect Usage. Unknown request type 'origin-dsa', only 'origin-rsa' and 'origin-ecc' are supported "
        "now."},
-      {{"-s", R"({"request_type":"origin-rsa"})", "--hostnames", "a"},
-       "Incorrect Usage. '--hostnames' is required."},
+      {{"-s", R"({"request_type":"origin-rsa"})"}, "Incorrect Usage. '--hostnames' is required."},
       {{"-s", R"({"request_type":"origin-rsa","hostnames":["a"],"requested_validity":14})"},
        "Incorrect Usage. Unsupported request validity number '14', only 7, 30, 90, 365, 730, 1095, 5475 are "
        "supported now."},

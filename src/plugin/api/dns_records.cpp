@@ -20,7 +20,7 @@ models::DnsRecordsResponse QuarnClient::DnsRecordsList(std::string_view crn, std
                                                        const std::string& recordType, const std::string& name,
                                                        const std::string& content, const std::string& order,
                                                        const std::string& direction, const std::string& match,
-                                                       int page, int perPage) {
+                                                       std::int64_t page, std::int64_t perPage) {
   auto request = sdk::rest::GetRequest(getURL(getDnsRecordsURL(crn, domainID)));
   const std::pair<const char*, const std::string*> filters[] = {
       {"type", &recordType}, {"name", &name},           {"content", &content},

@@ -25,8 +25,8 @@ std::string FieldList(const std::string& body) {
 
 std::string QuarnClient::Logpull(std::string_view crn, std::string_view domainID, bool availableFields,
                                  const std::string& rayID, const std::string& fields,
-                                 const std::string& start, const std::string& end, int count, double sample,
-                                 const std::string& timestamps) {
+                                 const std::string& start, const std::string& end, std::int64_t count,
+                                 double sample, const std::string& timestamps) {
   std::string path;
   if (availableFields)
     path = Path("/logpull/%s/zones/%s/logs/received/fields", crn, {domainID});

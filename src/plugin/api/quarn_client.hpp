@@ -157,8 +157,8 @@ class QuarnClient {
   models::DnsRecordsResponse DnsRecordsList(std::string_view crn, std::string_view domainID,
                                             const std::string& recordType, const std::string& name,
                                             const std::string& content, const std::string& order,
-                                            const std::string& direction, const std::string& match, int page,
-                                            int perPage);
+                                            const std::string& direction, const std::string& match,
+                                            std::int64_t page, std::int64_t perPage);
   models::DnsRecordResponse DnsRecordShow(std::string_view crn, std::string_view domainID,
                                           std::string_view recordID);
   /// PUT of the whole record.
@@ -186,7 +186,7 @@ class QuarnClient {
   /// Adds the zone `name`.
   models::DomainResponse DomainCreate(std::string_view crn, const std::string& name);
   /// One page of zones; page and perPage are always sent.
-  models::DomainsResponse Domains(std::string_view crn, int page, int perPage);
+  models::DomainsResponse Domains(std::string_view crn, std::int64_t page, std::int64_t perPage);
   models::DomainResponse DomainShow(std::string_view crn, std::string_view domainID);
   /// The zone's name (DomainShow's result.name).
   std::string GetDomainName(std::string_view crn, std::string_view domainID);
@@ -411,7 +411,8 @@ class QuarnClient {
                                               const std::string& mode);
   /// One page of the package's groups; "page" and "per_page" always sent, as given.
   models::WafGroupArrayResponse WafGroupList(std::string_view crn, std::string_view zoneID,
-                                             std::string_view packageID, int page, int perPage);
+                                             std::string_view packageID, std::int64_t page,
+                                             std::int64_t perPage);
   models::WafGroupResponse WafGroupShow(std::string_view crn, std::string_view zoneID,
                                         std::string_view packageID, std::string_view groupID);
   /// Sets the group's mode: {"mode": mode}.
@@ -420,7 +421,8 @@ class QuarnClient {
                                           const std::string& mode);
   /// One page of the package's rules; "page" and "per_page" always sent, as given.
   models::WafRuleArrayResponse WafRuleList(std::string_view crn, std::string_view zoneID,
-                                           std::string_view packageID, int page, int perPage);
+                                           std::string_view packageID, std::int64_t page,
+                                           std::int64_t perPage);
   models::WafRuleResponse WafRuleShow(std::string_view crn, std::string_view zoneID,
                                       std::string_view packageID, std::string_view ruleID);
   /// Sets the rule's mode: {"owasp": {"mode": mode}} for exactly "on" or
@@ -470,7 +472,8 @@ class QuarnClient {
   /// when not empty, "count" when not -1 and "sample" when not 1).
   std::string Logpull(std::string_view crn, std::string_view domainID, bool availableFields,
                       const std::string& rayID, const std::string& fields, const std::string& start,
-                      const std::string& end, int count, double sample, const std::string& timestamps);
+                      const std::string& end, std::int64_t count, double sample,
+                      const std::string& timestamps);
 
   // Certificate packs, custom and origin certificates (certificates.cpp).
   /// "/{crn}/zones/{zoneID}/ssl/certificate_packs/" (the trailing "/" is the

@@ -11,7 +11,7 @@ namespace quarn::api {
 namespace {
 
 // The list answers are one page: the service, not the client, judges the numbers.
-sdk::rest::Request PageRequest(std::string url, int page, int perPage) {
+sdk::rest::Request PageRequest(std::string url, std::int64_t page, std::int64_t perPage) {
   auto request = sdk::rest::GetRequest(std::move(url));
   request.Query("page", std::to_string(page));
   request.Query("per_page", std::to_string(perPage));
@@ -81,7 +81,8 @@ models::WafPackageResponse QuarnClient::WafPackageUpdate(std::string_view crn, s
 }
 
 models::WafGroupArrayResponse QuarnClient::WafGroupList(std::string_view crn, std::string_view zoneID,
-                                                        std::string_view packageID, int page, int perPage) {
+                                                        std::string_view packageID, std::int64_t page,
+                                                        std::int64_t perPage) {
   auto request = PageRequest(getURL(getWafGroupURL(crn, zoneID, packageID)), page, perPage);
   models::WafGroupArrayResponse answer;
   do_(request, answer);
@@ -104,7 +105,8 @@ models::WafGroupResponse QuarnClient::WafGroupUpdate(std::string_view crn, std::
 }
 
 models::WafRuleArrayResponse QuarnClient::WafRuleList(std::string_view crn, std::string_view zoneID,
-                                                      std::string_view packageID, int page, int perPage) {
+                                                      std::string_view packageID, std::int64_t page,
+                                                      std::int64_t perPage) {
   auto request = PageRequest(getURL(getWafRuleURL(crn, zoneID, packageID)), page, perPage);
   models::WafRuleArrayResponse answer;
   do_(request, answer);

@@ -20,7 +20,7 @@ models::DomainResponse QuarnClient::DomainCreate(std::string_view crn, const std
   return answer;
 }
 
-models::DomainsResponse QuarnClient::Domains(std::string_view crn, int page, int perPage) {
+models::DomainsResponse QuarnClient::Domains(std::string_view crn, std::int64_t page, std::int64_t perPage) {
   auto request = sdk::rest::GetRequest(getURL(getDomainsURL(crn, "")))
                      .Query("page", std::to_string(page))
                      .Query("per_page", std::to_string(perPage));

@@ -134,6 +134,10 @@ void BaseCommand::ParseCommonInputsOptions(bool required) {
   if (!JsonStr.empty() && !support::json::Valid(JsonStr)) throw errors::JSONParseError();
 }
 
+void BaseCommand::CheckNoArgs(const cli::Context& c) const {
+  if (c.NArg() > 0) throw errors::InvalidUsageError(T("Too many inputs."));
+}
+
 std::string BaseCommand::GetDomainID(const cli::Context& c) const {
   return GetOnlyArg(constant::ARGS_DOMAIN, c);
 }

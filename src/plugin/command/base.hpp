@@ -76,6 +76,9 @@ class BaseCommand : public Command {
   /// text must be one JSON value.
   void ParseCommonInputsOptions(bool required);
 
+  /// For a command that takes no positional argument: any is the usage error
+  /// T("Too many inputs."), as more arguments than a command takes are elsewhere.
+  void CheckNoArgs(const cli::Context& c) const;
   /// The one positional argument, the domain id.
   std::string GetDomainID(const cli::Context& c) const;
   /// The one positional argument `name`; an empty argument counts as missing.

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cstdint>
 
 #include "plugin/command/base.hpp"
 #include "plugin/constant/constant.hpp"
@@ -113,7 +114,7 @@ std::vector<cli::Flag> BaseCommand::ToCliFlag(const posix::Command& cmd) const {
     // The defaults go along, so the help of either model shows the ones a run uses.
     switch (f->Kind) {
       case posix::ValueKind::kInt: {
-        int value = 0;
+        std::int64_t value = 0;
         std::from_chars(f->DefValue.data(), f->DefValue.data() + f->DefValue.size(), value);
         flags.push_back(cli::IntFlag{.Name = name, .Usage = usage, .Value = value, .Hidden = f->Hidden});
         break;

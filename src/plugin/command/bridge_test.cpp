@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 
 #include "plugin/api/api_testing.hpp"
@@ -20,8 +21,8 @@ class Bridged : public BaseCommand {
 // A second-model command as the domain list builds it, over a fresh object.
 struct Fresh {
   Bridged object;
-  int page = 0;
-  int perPage = 0;
+  std::int64_t page = 0;
+  std::int64_t perPage = 0;
   std::vector<std::string> tags;
   posix::Command cmd;
 
@@ -180,12 +181,14 @@ TEST_F(BridgeTest, OtherFailuresAreReportedWithoutUsage) {
   fresh.cmd.Run = [] { throw std::runtime_error("service said no"); };
   EXPECT_EQ(Execute(fresh.cmd, {"things"}), 1);
   EXPECT_EQ(out.str(), "FAILED\nservice said no\n\n");
+}
 
+TEST_F(BridgeTest, AnOptionValueTheModelCannotReadIsAUsageError) {
   Fresh bad;
-  out.str("");
   EXPECT_EQ(Execute(bad.cmd, {"things", "--page", "x"}), 1);
-  EXPECT_TRUE(out.str().starts_with("FAILED\n")) << out.str();
-  EXPECT_EQ(out.str().find("USAGE"), std::string::npos) << out.str();
+  EXPECT_TRUE(out.str().starts_with("FAILED\nIncorrect Usage. The value \"x\" is not valid for \"--page\". "))
+      << out.str();
+  EXPECT_NE(out.str().find("\n\nNAME: \n   things - List things.\n"), std::string::npos) << out.str();
 }
 
 TEST_F(BridgeTest, HelpIsTheLongTextThenTheUsage) {

@@ -4,6 +4,8 @@
 
 #include <iostream>
 
+#include "plugin/errors/errors.hpp"
+
 namespace quarn::cli {
 
 bool Command::HasName(std::string_view name) const {
@@ -106,8 +108,8 @@ int App::Run(const std::vector<std::string>& arguments) {
     Context context(*this, nullptr);
     try {
       context.Parse({HelpFlag()}, leading);
-    } catch (const UsageError& e) {
-      Out() << "Incorrect Usage: " << e.what() << "\n\n";
+    } catch (const errors::InvalidUsageError& e) {
+      Out() << e.what() << "\n\n";
       ShowAppHelp();
       return 1;
     }
@@ -136,8 +138,8 @@ int App::RunCommand(const Command& command, const std::vector<std::string>& args
   Context context(*this, &command);
   try {
     context.Parse(flags, args);
-  } catch (const UsageError& e) {
-    Out() << "Incorrect Usage: " << e.what() << "\n\n";
+  } catch (const errors::InvalidUsageError& e) {
+    Out() << e.what() << "\n\n";
     ShowCommandHelp(command.Name);
     return 1;
   }

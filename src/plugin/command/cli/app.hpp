@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -24,8 +25,10 @@
 // - no arguments, or "-h" alone, print the application help; a first argument
 //   that names no command prints "No help topic for '<name>'" on the error
 //   stream and ends the run with status 3;
-// - a command line the parser rejects prints "Incorrect Usage: <reason>", a
-//   blank line and the command's help, and ends the run with status 1.
+// - a command line the parser rejects (an unknown option, an option without
+//   its value, a value not of the option's kind) prints the usage error that
+//   says so, a blank line and the command's help, and ends the run with
+//   status 1.
 namespace quarn::cli {
 
 class App;
@@ -40,12 +43,6 @@ class ExitError : public std::runtime_error {
 
  private:
   int code_;
-};
-
-/// A command line the parser rejects; what() is the parser's reason.
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
 };
 
 /// A command of the application.
@@ -167,8 +164,10 @@ class Context {
   Context(const App& app, const Command* command);
 
   /// Parses `args` for `flags`: options are stored, and written to the
-  /// flags' destinations; the rest are the positional arguments. Throws
-  /// UsageError with the parser's message when the line is rejected.
+  /// flags' destinations; the rest are the positional arguments. Numbers are
+  /// read with command::WholeOptionValue and RealOptionValue, every value of
+  /// a repeated option (the last one counts). Throws errors::InvalidUsageError
+  /// naming the option when the line is rejected; then no destination is written.
   void Parse(const std::vector<Flag>& flags, const std::vector<std::string>& args);
 
   const App& GetApp() const { return app_; }
@@ -186,12 +185,12 @@ class Context {
   // kind's zero value when there is no such option of that kind).
   std::string String(std::string_view name) const;
   bool Bool(std::string_view name) const;
-  int Int(std::string_view name) const;
+  std::int64_t Int(std::string_view name) const;
   double Float64(std::string_view name) const;
   std::vector<std::string> StringSlice(std::string_view name) const;
 
  private:
-  using Value = std::variant<std::string, bool, int, double, std::vector<std::string>>;
+  using Value = std::variant<std::string, bool, std::int64_t, double, std::vector<std::string>>;
   struct Slot {
     std::vector<std::string> names;
     Value value;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -45,7 +46,7 @@ TEST(FormatFloat, ShortestDigitsWithExponentOutsideTheUsualRange) {
 struct Recorder {
   std::string instance = "unchanged";
   bool unset = true;
-  int count = 99;
+  std::int64_t count = 99;
   double sample = 9;
   std::vector<std::string> hosts{"unchanged"};
   std::vector<std::string> positionals;
@@ -155,14 +156,27 @@ TEST(AppRun, ContextAnswersForOptionsByAnyName) {
 }
 
 TEST(AppRun, RejectedCommandLinesEndWithStatusOneAndTheCommandHelp) {
+  const std::string whole =
+      "It takes a whole number in decimal digits, from -9223372036854775808 to 9223372036854775807.";
+  const std::string real = "It takes a finite number in decimal notation, such as 0.5.";
   struct Case {
     const char* name;
     std::vector<std::string> args;
-    const char* reason;
+    std::string reason;
   } cases[] = {
-      {"unknown option", {"cmd", "--bogus"}, "--bogus"},
-      {"missing value", {"cmd", "--instance"}, "--instance"},
-      {"not a number", {"cmd", "--count", "many"}, "many"},
+      {"unknown options", {"cmd", "--bogus", "x", "-y=1"}, "Unknown option: --bogus -y=1"},
+      {"missing value", {"cmd", "--instance"}, "'--instance' needs a value."},
+      {"missing number", {"cmd", "-count"}, "'--count' needs a value. " + whole},
+      {"not a number",
+       {"cmd", "--count", "many"},
+       "The value \"many\" is not valid for \"--count\". " + whole},
+      {"a bad value before a good one",
+       {"cmd", "--count=", "--count", "3"},
+       "The value \"\" is not valid for \"--count\". " + whole},
+      {"not finite", {"cmd", "--sample", "inf"}, "The value \"inf\" is not valid for \"--sample\". " + real},
+      {"not a yes or no",
+       {"cmd", "--unset=maybe"},
+       "The value \"maybe\" is not valid for \"--unset\". It takes true or false."},
   };
   for (const auto& c : cases) {
     Recorder r;
@@ -170,11 +184,17 @@ TEST(AppRun, RejectedCommandLinesEndWithStatusOneAndTheCommandHelp) {
     auto run = RunApp(app, c.args);
     EXPECT_EQ(run.status, 1) << c.name;
     EXPECT_EQ(r.runs, 0) << c.name;
-    EXPECT_TRUE(run.out.starts_with("Incorrect Usage: ")) << c.name << ": " << run.out;
-    EXPECT_NE(run.out.find(c.reason), std::string::npos) << c.name << ": " << run.out;
-    EXPECT_NE(run.out.find("\n\nNAME:\n   tool cmd - Does things."), std::string::npos)
+    EXPECT_EQ(r.count, 99) << c.name << ": nothing is written when the line is rejected";
+    EXPECT_TRUE(run.out.starts_with("Incorrect Usage. " + c.reason + "\n\nNAME:\n   tool cmd - Does things."))
         << c.name << ": " << run.out;
   }
+}
+
+TEST(AppRun, WholeNumbersHoldSixtyFourBits) {
+  Recorder r;
+  App app = MakeApp(r);
+  ASSERT_EQ(RunApp(app, {"cmd", "--count", "-9223372036854775808", "--count=3000000000"}).status, 0);
+  EXPECT_EQ(r.count, 3000000000);
 }
 
 TEST(AppRun, HelpOptionAndHelpByNameAgree) {
@@ -210,7 +230,11 @@ TEST(AppRun, ApplicationLevelCases) {
       {"no arguments", {}, 0, "NAME:\n   tool - A tool.\n", ""},
       {"help option", {"--help"}, 0, "NAME:\n   tool - A tool.\n", ""},
       {"unknown command", {"nosuch", "-x"}, 3, "", "No help topic for 'nosuch'\n"},
-      {"unknown application option", {"--bogus", "cmd"}, 1, "Incorrect Usage: ", ""},
+      {"unknown application option",
+       {"--bogus", "cmd"},
+       1,
+       "Incorrect Usage. Unknown option: --bogus\n\n",
+       ""},
   };
   for (const auto& c : cases) {
     Recorder r;

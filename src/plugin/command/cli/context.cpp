@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "plugin/command/cli/app.hpp"
+#include "plugin/command/option_value.hpp"
+#include "plugin/errors/errors.hpp"
 
 namespace quarn::cli {
 namespace {
@@ -16,15 +18,20 @@ std::string ParserNames(const std::vector<std::string>& names) {
   return out;
 }
 
+// The option as the parser below is given it and as messages name it: its
+// longest name with its own dashes ("--page", "-i").
+std::string DashedName(const std::vector<std::string>& names, const std::string& typed) {
+  std::string longest = typed;
+  for (const auto& n : names)
+    if (n.size() > longest.size()) longest = n;
+  return (longest.size() == 1 ? "-" : "--") + longest;
+}
+
 // The form the parser reads without guessing: the name with its own dashes
 // and the value joined by "=" (or as the next argument when empty, which "="
 // cannot carry).
-void Canonical(const std::vector<std::string>& names, bool boolean, const std::string& name,
-               const std::optional<std::string>& value, std::vector<std::string>& out) {
-  std::string longest = name;
-  for (const auto& n : names)
-    if (n.size() > longest.size()) longest = n;
-  std::string option = (longest.size() == 1 ? "-" : "--") + longest;
+void Canonical(const std::string& option, bool boolean, const std::optional<std::string>& value,
+               std::vector<std::string>& out) {
   if (!value) {
     out.push_back(option);
   } else if (boolean || (!value->empty() && option.starts_with("--"))) {
@@ -60,13 +67,16 @@ void Context::Parse(const std::vector<Flag>& flags, const std::vector<std::strin
 
   // Rewrite every option the command knows into one spelling, taking its
   // value from the next argument when it has none of its own, whatever that
-  // argument looks like. Unknown options stay as they are for the parser to
-  // reject.
+  // argument looks like; an option without one is refused here. Unknown
+  // options stay as they are, for the parser to leave over.
   std::vector<std::string> line;
+  // After "--" every argument is a positional one, kept from the parser,
+  // which would count "--" itself among the left-over options.
+  std::vector<std::string> tail;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--") {
-      line.insert(line.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+      tail.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
       break;
     }
     if (a.size() < 2 || a[0] != '-') {
@@ -83,32 +93,51 @@ void Context::Parse(const std::vector<Flag>& flags, const std::vector<std::strin
       line.push_back(a);
       continue;
     }
+    const std::string option = DashedName(slot->names, name);
     bool boolean = std::holds_alternative<bool>(slot->value);
-    if (!value && !boolean && i + 1 < args.size()) value = args[++i];
-    Canonical(slot->names, boolean, name, value, line);
+    if (!value && !boolean) {
+      if (i + 1 >= args.size()) {
+        throw command::OptionValueMissing(
+            option, std::holds_alternative<std::int64_t>(slot->value) ? command::NumberKind::kWhole
+                    : std::holds_alternative<double>(slot->value)     ? command::NumberKind::kReal
+                                                                      : command::NumberKind::kNone);
+      }
+      value = args[++i];
+    }
+    if (boolean && value) (void)command::FlagOptionValue(option, *value);
+    Canonical(option, boolean, value, line);
   }
 
   CLI::App parser;
   parser.set_help_flag();
-  parser.allow_extras(false);
+  // Options the command does not have are left over, to be refused below.
+  parser.allow_extras(true);
   std::vector<CLI::Option*> options;
-  for (auto& slot : slots_) {
+  // Numbers are given to the parser as texts and read here, every value as
+  // typed: the parser's own conversion takes an empty value for 0 and reads
+  // "0x10", "010" and "1e400" in ways nobody typing them means.
+  std::vector<std::vector<std::string>> typed(slots_.size());
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    auto& slot = slots_[i];
     std::string names = ParserNames(slot.names);
+    bool several = true;
     CLI::Option* option = std::visit(
         [&](auto& v) -> CLI::Option* {
           using V = std::decay_t<decltype(v)>;
           if constexpr (std::is_same_v<V, bool>) {
+            several = false;
             return parser.add_flag(names, v);
           } else if constexpr (std::is_same_v<V, std::vector<std::string>>) {
             return parser.add_option(names, v)->allow_extra_args(false);
-          } else {
+          } else if constexpr (std::is_same_v<V, std::string>) {
+            several = false;
             return parser.add_option(names, v);
+          } else {
+            return parser.add_option(names, typed[i])->allow_extra_args(false);
           }
         },
         slot.value);
-    option->multi_option_policy(std::holds_alternative<std::vector<std::string>>(slot.value)
-                                    ? CLI::MultiOptionPolicy::TakeAll
-                                    : CLI::MultiOptionPolicy::TakeLast);
+    option->multi_option_policy(several ? CLI::MultiOptionPolicy::TakeAll : CLI::MultiOptionPolicy::TakeLast);
     options.push_back(option);
   }
   parser.add_option("arguments", args_);
@@ -117,7 +146,20 @@ void Context::Parse(const std::vector<Flag>& flags, const std::vector<std::strin
   try {
     parser.parse(line);
   } catch (const CLI::ParseError& e) {
-    throw UsageError(e.what());
+    throw errors::InvalidUsageError(e.what());
+  }
+  if (auto unknown = parser.remaining(); !unknown.empty()) throw command::UnknownOptions(unknown);
+  args_.insert(args_.end(), tail.begin(), tail.end());
+
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    const std::string option = DashedName(slots_[i].names, "");
+    for (const auto& text : typed[i]) {
+      if (auto* whole = std::get_if<std::int64_t>(&slots_[i].value)) {
+        *whole = command::WholeOptionValue(option, text);
+      } else if (auto* real = std::get_if<double>(&slots_[i].value)) {
+        *real = command::RealOptionValue(option, text);
+      }
+    }
   }
 
   for (std::size_t i = 0; i < slots_.size(); ++i) {
@@ -158,8 +200,8 @@ bool Context::Bool(std::string_view name) const {
   return Get<bool>(name);
 }
 
-int Context::Int(std::string_view name) const {
-  return Get<int>(name);
+std::int64_t Context::Int(std::string_view name) const {
+  return Get<std::int64_t>(name);
 }
 
 double Context::Float64(std::string_view name) const {

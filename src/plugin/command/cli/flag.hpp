@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,16 +37,16 @@ struct BoolFlag {
   bool Hidden = false;
 };
 
-/// An option taking a whole number.
+/// An option taking a whole number, written in decimal, within 64 bits.
 struct IntFlag {
   std::string Name{};
   std::string Usage{};
-  int Value = 0;
-  int* Destination = nullptr;
+  std::int64_t Value = 0;
+  std::int64_t* Destination = nullptr;
   bool Hidden = false;
 };
 
-/// An option taking a floating-point number.
+/// An option taking a finite floating-point number, written in decimal.
 struct Float64Flag {
   std::string Name{};
   std::string Usage{};

@@ -5,7 +5,10 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <iostream>
+#include <map>
 #include <optional>
+
+#include "plugin/command/option_value.hpp"
 
 namespace quarn::posix {
 namespace {
@@ -84,7 +87,8 @@ Flag& FlagSet::Bool(std::string name, std::string shorthand, bool* destination, 
               .Destination = destination});
 }
 
-Flag& FlagSet::Int(std::string name, std::string shorthand, int* destination, int value, std::string usage) {
+Flag& FlagSet::Int(std::string name, std::string shorthand, std::int64_t* destination, std::int64_t value,
+                   std::string usage) {
   *destination = value;
   return Add({.Name = std::move(name),
               .Shorthand = std::move(shorthand),
@@ -239,7 +243,7 @@ bool Command::Parse() {
   positionals_.clear();
 
   // Options known to the command are rewritten into one spelling; unknown
-  // ones are passed as they are, for the parser to reject.
+  // ones are passed as they are, for the parser to leave over.
   std::vector<std::string> line;
   for (std::size_t i = 0; i < args_.size(); ++i) {
     const std::string& a = args_[i];
@@ -254,12 +258,21 @@ bool Command::Parse() {
     }
     auto valueOrNext = [&](const Flag& f, std::optional<std::string> value) {
       if (!value && f.Kind != ValueKind::kBool) {
-        // The value is the next argument whatever it looks like; without one the parser reports it missing.
+        // The value is the next argument whatever it looks like.
         if (i + 1 >= args_.size()) {
-          line.push_back("--" + f.Name);
-          return;
+          throw FlagError(command::OptionValueMissing(
+              "--" + f.Name, f.Kind == ValueKind::kInt       ? command::NumberKind::kWhole
+                             : f.Kind == ValueKind::kFloat64 ? command::NumberKind::kReal
+                                                             : command::NumberKind::kNone));
         }
         value = args_[++i];
+      }
+      if (f.Kind == ValueKind::kBool && value) {
+        try {
+          (void)command::FlagOptionValue("--" + f.Name, *value);
+        } catch (const errors::InvalidUsageError& e) {
+          throw FlagError(e);
+        }
       }
       Canonical(f, value, line);
     };
@@ -302,7 +315,10 @@ bool Command::Parse() {
 
   CLI::App parser;
   parser.set_help_flag();
-  parser.allow_extras(false);
+  // Options the command does not have are left over, to be refused below.
+  parser.allow_extras(true);
+  // Numbers go to the parser as texts and are read below, every value as typed.
+  std::map<const Flag*, std::vector<std::string>> typed;
   for (const Flag* f : flags_.Listing()) {
     std::string name = "--" + f->Name;
     CLI::Option* option = std::visit(
@@ -312,19 +328,36 @@ bool Command::Parse() {
             return parser.add_flag(name, *destination);
           } else if constexpr (std::is_same_v<D, std::vector<std::string>>) {
             return parser.add_option(name, *destination)->delimiter(',')->allow_extra_args(false);
-          } else {
+          } else if constexpr (std::is_same_v<D, std::string>) {
             return parser.add_option(name, *destination);
+          } else {
+            return parser.add_option(name, typed[f])->allow_extra_args(false);
           }
         },
         f->Destination);
-    option->multi_option_policy(f->Kind == ValueKind::kStringSlice ? CLI::MultiOptionPolicy::TakeAll
-                                                                   : CLI::MultiOptionPolicy::TakeLast);
+    option->multi_option_policy(f->Kind == ValueKind::kString || f->Kind == ValueKind::kBool
+                                    ? CLI::MultiOptionPolicy::TakeLast
+                                    : CLI::MultiOptionPolicy::TakeAll);
   }
   std::reverse(line.begin(), line.end());
   try {
     parser.parse(line);
   } catch (const CLI::ParseError& e) {
-    throw FlagError(e.what());
+    throw FlagError(errors::InvalidUsageError(e.what()));
+  }
+  if (auto unknown = parser.remaining(); !unknown.empty()) throw FlagError(command::UnknownOptions(unknown));
+  try {
+    for (const Flag* f : flags_.Listing()) {
+      for (const auto& text : typed[f]) {
+        if (f->Kind == ValueKind::kInt) {
+          *std::get<std::int64_t*>(f->Destination) = command::WholeOptionValue("--" + f->Name, text);
+        } else {
+          *std::get<double*>(f->Destination) = command::RealOptionValue("--" + f->Name, text);
+        }
+      }
+    }
+  } catch (const errors::InvalidUsageError& e) {
+    throw FlagError(e);
   }
   return help;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <iosfwd>
@@ -9,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "plugin/errors/errors.hpp"
 #include "support/texttemplate.hpp"
 
 // The second, POSIX-style command model: a command with a name, a one-line
@@ -27,8 +29,10 @@
 //   --                                ends the options; the rest are arguments
 // Options and positional arguments mix in any order; a repeated option keeps
 // its last value (a list option gathers every value, each split at commas).
+// Numbers are read as command::WholeOptionValue and RealOptionValue read them,
+// every value of a repeated option.
 // "-h, --help" prints the help unless the command defines an option of that
-// name. CLI11 stores and converts the values.
+// name. CLI11 sorts the line into options and values.
 //
 //   posix::Command cmd;
 //   cmd.Use = "domains";
@@ -56,7 +60,7 @@ struct Flag {
   ValueKind Kind = ValueKind::kString;
   /// The default as the help notes it ("" for the kind's zero value).
   std::string DefValue;
-  std::variant<std::string*, bool*, int*, double*, std::vector<std::string>*> Destination;
+  std::variant<std::string*, bool*, std::int64_t*, double*, std::vector<std::string>*> Destination;
 
   /// The name of the value in the help: "string", "int", "float64",
   /// "strings"; "" for a boolean.
@@ -73,7 +77,10 @@ class FlagSet {
   Flag& String(std::string name, std::string shorthand, std::string* destination, std::string value,
                std::string usage);
   Flag& Bool(std::string name, std::string shorthand, bool* destination, bool value, std::string usage);
-  Flag& Int(std::string name, std::string shorthand, int* destination, int value, std::string usage);
+  /// A whole number, written in decimal, within 64 bits.
+  Flag& Int(std::string name, std::string shorthand, std::int64_t* destination, std::int64_t value,
+            std::string usage);
+  /// A finite floating-point number, written in decimal.
   Flag& Float64(std::string name, std::string shorthand, double* destination, double value,
                 std::string usage);
   Flag& StringSlice(std::string name, std::string shorthand, std::vector<std::string>* destination,
@@ -106,10 +113,11 @@ class FlagSet {
 };
 
 /// The command line cannot be read for the command's options: an unknown
-/// option, a missing value or a value of the wrong kind. what() says which.
-class FlagError : public std::runtime_error {
+/// option, an option without its value or a value not of its kind. A usage
+/// error in the words the first command model uses (command/option_value.hpp).
+class FlagError : public errors::InvalidUsageError {
  public:
-  using std::runtime_error::runtime_error;
+  explicit FlagError(const errors::InvalidUsageError& e) : errors::InvalidUsageError(e.Message()) {}
 };
 
 /// A command of the second model.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 
 namespace quarn::posix {
@@ -11,7 +12,7 @@ namespace {
 struct Fixture {
   std::string instance, output;
   bool all = false, verbose = false;
-  int page = 0;
+  std::int64_t page = 0;
   double sample = 0;
   std::vector<std::string> fields;
   std::ostringstream out, err;
@@ -45,7 +46,7 @@ TEST(PosixCommand, ReadsOptionsThePosixWay) {
   struct Case {
     std::vector<std::string> args;
     std::string instance;
-    int page;
+    std::int64_t page;
     bool all, verbose;
     std::vector<std::string> positionals;
   };
@@ -54,6 +55,7 @@ TEST(PosixCommand, ReadsOptionsThePosixWay) {
       {{"--instance", "a", "--page", "3"}, "a", 3, false, false, {}},
       {{"--instance=a=b", "--page=-2"}, "a=b", -2, false, false, {}},
       {{"--page", "-7", "--instance", "-x"}, "-x", -7, false, false, {}},
+      {{"--page", "3000000000"}, "", 3000000000, false, false, {}},
       {{"-i", "a"}, "a", 1, false, false, {}},
       {{"-ia"}, "a", 1, false, false, {}},
       {{"-i=a"}, "a", 1, false, false, {}},
@@ -89,17 +91,42 @@ TEST(PosixCommand, HiddenOptionSetsTheSameFieldAndListsGatherEveryValue) {
 }
 
 TEST(PosixCommand, RefusesWhatItCannotReadAndRunsNothing) {
-  const std::vector<std::vector<std::string>> lines = {
-      {"--no-such"}, {"-x"}, {"--page", "abc"}, {"--page=1.5"}, {"--sample", "much"}, {"--instance"}, {"-ai"},
+  const std::string whole =
+      "It takes a whole number in decimal digits, from -9223372036854775808 to 9223372036854775807.";
+  const std::string real = "It takes a finite number in decimal notation, such as 0.5.";
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--no-such"}, "Unknown option: --no-such"},
+      {{"-x"}, "Unknown option: -x"},
+      {{"--page", "abc"}, "The value \"abc\" is not valid for \"--page\". " + whole},
+      {{"--page=1.5"}, "The value \"1.5\" is not valid for \"--page\". " + whole},
+      {{"--page="}, "The value \"\" is not valid for \"--page\". " + whole},
+      {{"--page", "0x10"}, "The value \"0x10\" is not valid for \"--page\". " + whole},
+      {{"--page", "x", "--page", "2"}, "The value \"x\" is not valid for \"--page\". " + whole},
+      {{"--sample", "much"}, "The value \"much\" is not valid for \"--sample\". " + real},
+      {{"--sample", "NaN"}, "The value \"NaN\" is not valid for \"--sample\". " + real},
+      {{"--sample", "1e400"}, "The value \"1e400\" is not valid for \"--sample\". " + real},
+      {{"--instance"}, "'--instance' needs a value."},
+      {{"-ai"}, "'--instance' needs a value."},
+      {{"--page"}, "'--page' needs a value. " + whole},
+      {{"--all=maybe"}, "The value \"maybe\" is not valid for \"--all\". It takes true or false."},
+      {{"-v=", "x"}, "The value \"\" is not valid for \"--verbose\". It takes true or false."},
   };
-  for (const auto& args : lines) {
+  for (const auto& c : cases) {
     Fixture f;
     bool ran = false;
     f.cmd.Run = [&] { ran = true; };
     f.cmd.SilenceUsage = true;
-    EXPECT_THROW(f.Execute(args), FlagError) << ::testing::PrintToString(args);
+    try {
+      f.Execute(c.args);
+      ADD_FAILURE() << ::testing::PrintToString(c.args) << " accepted";
+    } catch (const FlagError& e) {
+      EXPECT_EQ(e.Message(), c.message) << ::testing::PrintToString(c.args);
+    }
     EXPECT_FALSE(ran);
-    EXPECT_TRUE(f.err.str().starts_with("Error: ")) << f.err.str();
+    EXPECT_TRUE(f.err.str().starts_with("Error: Incorrect Usage. ")) << f.err.str();
   }
 }
 

@@ -96,7 +96,7 @@ class RateLimitAnalytics : public command::BaseCommand {
 
   std::string since = "1w";
   std::string until;
-  int time_delta = 3600;
+  std::int64_t time_delta = 3600;
 };
 
 /// Appends web-analytics, dns-analytics and ratelimit-analytics to command::Commands.

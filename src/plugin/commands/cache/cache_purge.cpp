@@ -44,6 +44,10 @@ void CachingPurge::Run(cli::Context& c) {
   ParseOptionsInstanceAndOutput();
   const std::string domainID = GetDomainID(c);
   const std::vector<std::string> files = c.StringSlice("file");
+  // An empty value is no file: a script's unset variable must not send a purge of nothing.
+  for (const auto& file : files)
+    if (file.empty())
+      throw errors::InvalidValue(file, "--file", T("It takes the full path of a file to purge."));
   if (!all && files.empty())
     throw errors::InvalidUsageError(T("Flag missing. Either '--all' or '--file' should be given."));
   // Refused before the question: a user who confirms a purge of everything

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,8 +65,8 @@ class dnsRecords : public dnsRecord {
   std::string recordType;
   std::string name;
   std::string content;
-  int page = 1;
-  int perPage = 20;
+  std::int64_t page = 1;
+  std::int64_t perPage = 20;
   std::string order;
   std::string direction;
   std::string match;

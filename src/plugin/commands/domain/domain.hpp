@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "plugin/command/base.hpp"
@@ -68,8 +69,8 @@ class Domains : public command::BaseCommand {
   command::CommandMetadata GetMetadata() override;
   void Run(cli::Context& c) override;
 
-  int page = 0;
-  int per_page = 0;
+  std::int64_t page = 0;
+  std::int64_t per_page = 0;
 };
 
 /// A fresh second-model command of the domain list over a fresh Domains

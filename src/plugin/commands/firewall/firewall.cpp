@@ -60,12 +60,12 @@ cli::Flag firewall::FlagDomain(bool required, std::string* destination) {
   return cli::StringFlag{.Name = "d, domain", .Usage = usage, .Destination = destination};
 }
 
-cli::Flag firewall::FlagPage(int& destination) {
+cli::Flag firewall::FlagPage(std::int64_t& destination) {
   return cli::IntFlag{
       .Name = "page", .Usage = constant::Translated().F_PAGE_USAGE, .Value = 0, .Destination = &destination};
 }
 
-cli::Flag firewall::FlagPerPage(int& destination) {
+cli::Flag firewall::FlagPerPage(std::int64_t& destination) {
   return cli::IntFlag{.Name = "per-page",
                       .Usage = T("Maximum number of access rules per page. The minimum value is 5."),
                       .Value = 20,

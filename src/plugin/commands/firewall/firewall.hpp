@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,9 @@ class firewall : public command::BaseCommand {
   /// notes the instance-level rule when the domain is not required.
   cli::Flag FlagDomain(bool required, std::string* destination);
   /// "page", default 0.
-  cli::Flag FlagPage(int& destination);
+  cli::Flag FlagPage(std::int64_t& destination);
   /// "per-page", default 20.
-  cli::Flag FlagPerPage(int& destination);
+  cli::Flag FlagPerPage(std::int64_t& destination);
 
   // The fields of the JSON help of the rule kinds.
   static describer::Field FieldMode(bool required, const utils::Values& choices);
@@ -114,8 +115,8 @@ class list : public firewall {
   void Run(cli::Context& c) override;
 
  private:
-  int page = 0;
-  int perPage = 20;
+  std::int64_t page = 0;
+  std::int64_t perPage = 20;
 };
 
 /// `firewall-events`: the first page of a domain's firewall events.

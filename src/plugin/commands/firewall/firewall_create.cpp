@@ -32,7 +32,10 @@ command::CommandMetadata create::GetMetadata() {
   };
 }
 
-void create::Run(cli::Context&) {
+void create::Run(cli::Context& c) {
+  // The domain is an option: a stray argument must not leave a rule meant for
+  // a domain to be made for the whole instance.
+  CheckNoArgs(c);
   ParseOptionsInstanceAndOutput();
   checkType({
       .accessDomain =

@@ -1,10 +1,19 @@
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "plugin/commands/firewall/firewall.hpp"
 #include "plugin/constant/constant.hpp"
+#include "plugin/errors/errors.hpp"
 #include "plugin/i18n/i18n.hpp"
 
 namespace quarn::firewall {
+namespace {
+
+// The smallest page the service lists, as the option's help says.
+constexpr std::int64_t kMinPerPage = 5;
+
+}  // namespace
 
 using i18n::N;
 using i18n::T;
@@ -32,7 +41,11 @@ command::CommandMetadata list::GetMetadata() {
   };
 }
 
-void list::Run(cli::Context&) {
+void list::Run(cli::Context& c) {
+  CheckNoArgs(c);
+  if (perPage < kMinPerPage)
+    throw errors::InvalidValue(std::to_string(perPage), "--per-page",
+                               T("It must be at least {{.Min}}.", {{"Min", kMinPerPage}}));
   ParseCommonInputsOptions(false);
   checkType({
       .accessDomain = N("Getting Firewall access rules for domain '{{.Domain}}' ..."),

@@ -1,8 +1,5 @@
 #include <fmt/format.h>
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,6 +8,7 @@
 #include "plugin/commands/glb/glb.hpp"
 #include "plugin/errors/errors.hpp"
 #include "plugin/i18n/i18n.hpp"
+#include "plugin/utils/number.hpp"
 #include "plugin/utils/utils.hpp"
 #include "sdk/skyvar/terminal/color.hpp"
 
@@ -61,20 +59,22 @@ bool ParseBool(const std::string& text) {
   throw std::runtime_error(fmt::format("converting \"{}\" to a boolean: invalid syntax", text));
 }
 
-// A decimal number for a weight. A weight that is not finite is refused here:
-// JSON has no form for it, so the pool could not be sent as the user meant.
+// A weight in decimal notation, read as the real-number options are. A weight
+// that is not finite is refused here: JSON has no form for it, so the pool
+// could not be sent as the user meant.
 double ParseWeight(const std::string& text) {
-  auto fail = [&](std::string_view why) {
-    return std::runtime_error(fmt::format("converting \"{}\" to a number: {}", text, why));
-  };
-  if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) throw fail("invalid syntax");
-  errno = 0;
-  char* end = nullptr;
-  double value = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size()) throw fail("invalid syntax");
-  if (errno == ERANGE && std::isinf(value)) throw fail("value out of range");
-  if (!std::isfinite(value)) throw fail("not a finite number");
-  return value;
+  double value = 0;
+  switch (utils::ParseReal(text, value)) {
+    case utils::NumberProblem::kNone:
+      return value;
+    case utils::NumberProblem::kRange:
+      throw std::runtime_error(fmt::format("converting \"{}\" to a number: value out of range", text));
+    case utils::NumberProblem::kNotFinite:
+      throw std::runtime_error(fmt::format("converting \"{}\" to a number: not a finite number", text));
+    case utils::NumberProblem::kSyntax:
+      break;
+  }
+  throw std::runtime_error(fmt::format("converting \"{}\" to a number: invalid syntax", text));
 }
 
 // The origin names a not-removed origin already has among the add values.

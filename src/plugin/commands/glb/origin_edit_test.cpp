@@ -106,5 +106,26 @@ TEST(OriginEditTest, AddValues) {
   EXPECT_THROW(ParseAddOrigin("name=a,address=h,weight= 1"), std::runtime_error);
 }
 
+TEST(OriginEditTest, AWeightIsAFiniteNumberInDecimalNotation) {
+  struct Case {
+    const char* weight;
+    const char* why;
+  } cases[] = {
+      {"0x10", "invalid syntax"},     {"0x1p4", "invalid syntax"},     {"NaN", "not a finite number"},
+      {"Inf", "not a finite number"}, {"1e400", "value out of range"}, {"", "invalid syntax"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseAddOrigin(std::string("name=a,address=h,weight=") + c.weight);
+      ADD_FAILURE() << c.weight << " accepted";
+    } catch (const errors::InvalidUsageError& e) {
+      ADD_FAILURE() << c.weight << ": a usage error: " << e.what();
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(e.what(), "converting \"" + std::string(c.weight) + "\" to a number: " + c.why);
+    }
+  }
+  EXPECT_EQ(ParseAddOrigin("name=a,address=h,weight=2.5e-1").Weight, 0.25);
+}
+
 }  // namespace
 }  // namespace quarn::glb

@@ -51,7 +51,7 @@ class LogPull : public command::BaseCommand {
   std::string fields;
   std::string start;
   std::string end;
-  int count = -1;
+  std::int64_t count = -1;
   double sample = 1.0;
   std::string timestamps;
 

@@ -1,16 +1,15 @@
-#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 
 #include "plugin/commands/log/log.hpp"
 #include "plugin/constant/constant.hpp"
 #include "plugin/errors/errors.hpp"
 #include "plugin/models/time.hpp"
+#include "plugin/utils/number.hpp"
 
 namespace quarn::log {
 
@@ -49,11 +48,8 @@ std::int64_t IsRFC3339(const std::string& text) {
 }
 
 std::int64_t IsUnix(const std::string& text) {
-  std::string_view digits = text;
-  if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-') digits.remove_prefix(1);
   std::int64_t value = 0;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty())
+  if (utils::ParseWhole(text, value) != utils::NumberProblem::kNone)
     throw std::invalid_argument("not a whole number: " + text);
   return value;
 }

@@ -78,7 +78,15 @@ void originCertificsteCreate::Run(cli::Context& c) {
   models::OriginCertificateRequest request;
   if (!JsonStr.empty()) {
     // The JSON is the whole request: it is checked on its own and sent as
-    // given, so the service receives exactly what passed the check.
+    // given, so the service receives exactly what passed the check. An option
+    // that would describe the request too is refused rather than dropped.
+    for (const char* option : {"cert-type", "hostnames", "requested-validity", "csr"}) {
+      if (!c.IsSet(option)) continue;
+      throw errors::InvalidUsageError(
+          T("Can not set '{{.Option}}' and '{{.JsonOption}}' together.",
+            {{"Option", EntityNameColor(std::string("--") + option)},
+             {"JsonOption", EntityNameColor(JsonFile.empty() ? "--json-str" : "--json-file")}}));
+    }
     request = models::Decode<models::OriginCertificateRequest>(JsonStr);
   } else {
     if (!utils::ContainsInStringSlices(models::REQUEST_TYPE_CHOICES, cert.RequestType))

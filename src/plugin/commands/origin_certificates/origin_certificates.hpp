@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,7 +53,7 @@ class originCertificsteCreate : public command::BaseCommand, public describer::B
  private:
   /// What the options describe (all but the host names).
   models::OriginCertificateRequest cert;
-  int requestedValidity = 5475;
+  std::int64_t requestedValidity = 5475;
 };
 
 /// `origin-certificate`: one certificate's details.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,9 +53,9 @@ class rangeCreate : public command::BaseCommand, public describer::BaseDescriber
 
  private:
   std::string name;
-  int edge_port = 22;
+  std::int64_t edge_port = 22;
   std::string origin_lb_name;
-  int origin_lb_port = 22;
+  std::int64_t origin_lb_port = 22;
   std::string proxy_protocol;
   std::string ip_firewall;
   models::RangeApp app;
@@ -71,7 +72,7 @@ class rangeUpdate : public rangeApp {
  private:
   std::string name;
   std::string origin_lb_name;
-  int origin_lb_port = 0;
+  std::int64_t origin_lb_port = 0;
   std::string proxy_protocol;
   std::string ip_firewall;
   models::RangeApp app;
@@ -115,7 +116,7 @@ class rangeAnalytics : public command::BaseCommand {
 /// The usage texts of the origin and switch options, shared by create and update.
 cli::Flag FlagOriginDirect();
 cli::Flag FlagOriginLbName(std::string& destination);
-cli::Flag FlagOriginLbPort(int& destination, int defaultValue);
+cli::Flag FlagOriginLbPort(std::int64_t& destination, std::int64_t defaultValue);
 cli::Flag FlagProxyProtocol(std::string& destination, const std::string& defaultValue);
 cli::Flag FlagIpFirewall(std::string& destination, const std::string& defaultValue);
 

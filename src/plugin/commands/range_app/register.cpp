@@ -97,7 +97,7 @@ cli::Flag FlagOriginLbName(std::string& destination) {
                          .Destination = &destination};
 }
 
-cli::Flag FlagOriginLbPort(int& destination, int defaultValue) {
+cli::Flag FlagOriginLbPort(std::int64_t& destination, std::int64_t defaultValue) {
   return cli::IntFlag{.Name = "origin-lb-port",
                       .Usage = T("The Load Balancer port associated with the range application."),
                       .Value = defaultValue,

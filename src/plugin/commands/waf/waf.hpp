@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,8 +59,8 @@ class WafGroupList : public command::BaseCommand {
   void Run(cli::Context& c) override;
 
  private:
-  int page = 1;
-  int perPage = 50;
+  std::int64_t page = 1;
+  std::int64_t perPage = 50;
 };
 
 /// `waf-group`: one group's details.
@@ -86,8 +87,8 @@ class WafRuleList : public command::BaseCommand {
   void Run(cli::Context& c) override;
 
  private:
-  int page = 1;
-  int perPage = 50;
+  std::int64_t page = 1;
+  std::int64_t perPage = 50;
 };
 
 /// `waf-rule`: one rule's details.
