@@ -183,6 +183,41 @@ TEST(JsonFieldsTest, AWrongKindIsAnErrorNamingTheFieldNeverACrash) {
   }
 }
 
+TEST(JsonFieldsTest, AnErrorQuotesANumberAsTheTextWroteIt) {
+  struct Case {
+    const char* json;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"whole":99999999999999999999})",
+       "json: cannot unmarshal number 99999999999999999999 into field Sample.whole of type int64"},
+      {R"({"whole":7.0})", "json: cannot unmarshal number 7.0 into field Sample.whole of type int64"},
+      {R"({"small":1E3})", "json: cannot unmarshal number 1E3 into field Sample.small of type int32"},
+      {R"({"text":-0.50})", "json: cannot unmarshal number -0.50 into field Sample.text of type string"},
+      {R"({"when":2.50e1})", "json: cannot unmarshal number 2.50e1 into field Sample.when of type time"},
+      {R"({"names":["a",3.00]})",
+       "json: cannot unmarshal number 3.00 into field Sample.names of type string"},
+      {R"({"maybe":1.0})", "json: cannot unmarshal number 1.0 into field Sample.maybe of type Inner"},
+      {R"({"items":2.0})", "json: cannot unmarshal number 2.0 into field Sample.items of type array"},
+      // Numbers inside a value read whole, found in the order they came.
+      {R"({"counts":{"a":1,"c":7.0,"d":8.0}})",
+       "json: cannot unmarshal number 7.0 into field Sample.counts of type int64"},
+      // A repeated member keeps its last value in its first place: its text
+      // is not guessed.
+      {R"({"counts":{"a":0.5,"b":1,"a":7.0}})",
+       "json: cannot unmarshal number 7 into field Sample.counts of type int64"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    try {
+      Decode<Sample>(c.json);
+      ADD_FAILURE() << "decoded";
+    } catch (const DecodeError& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+  }
+}
+
 // Decode reads the text in one pass; FromJSON reads a tree. Both must give
 // the same record or the same error.
 TEST(JsonFieldsTest, OnePassReadingAgreesWithReadingATree) {
