@@ -98,7 +98,7 @@ TEST(JsonFieldsTest, ReadsEachMemberByTheRules) {
          EXPECT_EQ(s.Maybe->Name, "m");
        }},
       {"times and CRNs from their texts",
-       R"({"when":"2018-11-02T09:41:26.353148Z","crn":"crn:v1:bluemix:public:quarnline:global:a/acct::inst:res"})",
+       R"({"when":"2018-11-02T09:41:26.353148Z","crn":"crn:v1:skyvar:public:quarnline:global:a/acct::inst:res"})",
        [](const Sample& s) {
          ASSERT_TRUE(s.When.has_value());
          EXPECT_EQ(s.When->String(), "2018-11-02 09:41:26.353148 +0000 UTC");
@@ -321,11 +321,11 @@ TEST(JsonFieldsTest, WritesMembersInOrderWithOmittedAndNullMembers) {
 TEST(JsonFieldsTest, ARecordSurvivesAWriteAndARead) {
   auto s = Decode<Sample>(
       R"({"flag":true,"text":"t","whole":-1,"small":2,"real":0.25,"any":[1,"x"],"when":"2021-06-30T23:59:59Z",)"
-      R"("crn":"crn:v1:c:public:svc:r:a/b::i:r","names":["n"],"items":[{"name":"i","count":3}],)"
+      R"("crn":"crn:v1:skyvar:public:svc:r:a/b::i:r","names":["n"],"items":[{"name":"i","count":3}],)"
       R"("counts":{"k":1},"maybe":{"name":"m","count":0},"note":"x","level":4})");
   auto again = FromJSON<Sample>(ToJSON(s));
   EXPECT_EQ(ToJSON(again), ToJSON(s));
-  EXPECT_EQ(again.Crn.String(), "crn:v1:c:public:svc:r:a/b::i:r");
+  EXPECT_EQ(again.Crn.String(), "crn:v1:skyvar:public:svc:r:a/b::i:r");
   // A record without a CRN reads back too.
   EXPECT_EQ(ToJSON(FromJSON<Sample>(ToJSON(Sample{}))), ToJSON(Sample{}));
 }
