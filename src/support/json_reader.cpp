@@ -189,6 +189,15 @@ std::string Problem(std::string message) {
   return message;
 }
 
+// The reader takes a NUL byte for the end of the text, so "123" followed by a
+// NUL and anything at all reads as 123. A NUL is no part of any JSON text (a
+// string must escape it), and one left after a value that read well can only
+// follow that value: it is refused as anything else there is.
+void FailAtTrailingNul(std::string_view text) {
+  if (auto nul = text.find('\0'); nul != std::string_view::npos)
+    Fail(text, nul, "unexpected NUL byte; expected end of input");
+}
+
 // Feeds `raw` to `sax`: the text with invalid UTF-8 replaced, its depth
 // checked first, read from memory (a stream adapter costs a virtual call a byte).
 template <class Sax>
@@ -209,6 +218,7 @@ void Feed(std::string_view raw, bool firstOnly, Sax& sax, std::vector<std::size_
     // The reader's text quotes the number.
     throw SyntaxError("invalid JSON: a number is out of range");
   }
+  if (!firstOnly) FailAtTrailingNul(text);
 }
 
 template <class Json>
@@ -296,7 +306,8 @@ bool Valid(std::string_view text) {
   } catch (const SyntaxError&) {
     return false;
   }
-  return Value::accept(ValidUTF8(text));
+  // No JSON text holds a NUL byte, and the reader would stop at one.
+  return text.find('\0') == std::string_view::npos && Value::accept(ValidUTF8(text));
 }
 
 }  // namespace support::json

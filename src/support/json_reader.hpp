@@ -25,7 +25,8 @@ class SyntaxError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-/// The one JSON value of `text` (blanks around it allowed). Throws SyntaxError.
+/// The one JSON value of `text` (blanks around it allowed; nothing else, a NUL
+/// byte included, may follow it). Throws SyntaxError.
 Value Parse(std::string_view text);
 /// As Parse, with keys in sorted order.
 nlohmann::json ParseSorted(std::string_view text);

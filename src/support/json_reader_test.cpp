@@ -70,6 +70,29 @@ TEST(JsonReader, FirstValueIgnoresWhatFollows) {
   EXPECT_THROW(Parse("{\"a\":1} trailing"), SyntaxError);
 }
 
+TEST(JsonReader, NothingMayFollowTheValueNotEvenANulByte) {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::string> cases[] = {
+      {"123\0"s, "invalid JSON at line 1, column 4: unexpected NUL byte; expected end of input"},
+      {"{\"a\": 1}\0{\"b\": 2}"s,
+       "invalid JSON at line 1, column 9: unexpected NUL byte; expected end of input"},
+      {"[1]\n \0"s, "invalid JSON at line 2, column 2: unexpected NUL byte; expected end of input"},
+      {"\"x\"\0\0"s, "invalid JSON at line 1, column 4: unexpected NUL byte; expected end of input"},
+      {"123 x"s, "invalid JSON at line 1, column 5: invalid literal; expected end of input"},
+  };
+  for (const auto& [text, want] : cases) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    EXPECT_EQ(ErrorOf(text), want);
+    EXPECT_THROW(ParseSorted(text), SyntaxError);
+    EXPECT_FALSE(Valid(text));
+  }
+  // Inside a string a NUL is a control character that must be escaped.
+  EXPECT_FALSE(Valid("[\"a\0b\"]"s));
+  EXPECT_TRUE(Valid("[\"a\\u0000b\"]"));
+  // An answer's first value is still read whatever follows it.
+  EXPECT_EQ(ParseFirst("123\0junk"s), Value(123));
+}
+
 // Records the length each start_array event is told.
 struct ArrayLengths : nlohmann::json_sax<Value> {
   std::vector<std::size_t> seen;

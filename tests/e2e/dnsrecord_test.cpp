@@ -2,6 +2,8 @@
 // service, with the context instance in the cache file.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/dns_e2e.hpp"
@@ -81,6 +83,31 @@ TEST_F(DnsRecordE2E, CreateFromAFileSendsItCompactedAndPrintsOnlyJson) {
             "    \"priority\": 0,\n"
             "    \"data\": null\n"
             "}\n");
+}
+
+TEST_F(DnsRecordE2E, JsonInputIsCheckedWholeAndOnlyUpToABound) {
+  // A byte-order mark pasted before --json-str text is no part of what is sent.
+  fake_.On("POST", Records()).RespondJson(Answer(kRecord));
+  ProcessResult bom = Run({"dns-record-create", "z1", "-s", "\xEF\xBB\xBF{\"ttl\": 1}"});
+  ASSERT_EQ(bom.exit_status, 0) << bom;
+  EXPECT_EQ(fake_.Requests("POST", Records())[0].body, "{\"ttl\": 1}");
+
+  const std::string nul = home_.path() + "/nul.json";
+  home_.WriteFile("nul.json", std::string("{\"ttl\":1}\0{\"name\":\"x\"}", 22));
+  // Sparse: as large as the bound and one byte more, without writing it.
+  const std::string endless = home_.path() + "/endless.json";
+  home_.WriteFile("endless.json", "");
+  std::filesystem::resize_file(endless, (std::uintmax_t{16} << 20) + 1);
+  const std::pair<std::string, std::string> cases[] = {
+      {nul, "invalid JSON at line 1, column 10: unexpected NUL byte; expected end of input"},
+      {endless, "JSON file '" + ProgramPath(endless) + "' is larger than 16 MiB."},
+  };
+  for (const auto& [file, message] : cases) {
+    ProcessResult r = Run({"dns-record-create", "z1", "-j", file});
+    EXPECT_EQ(r.exit_status, 1) << r;
+    EXPECT_EQ(r.out, "FAILED\n" + message + "\n\n");
+  }
+  EXPECT_EQ(fake_.Requests("POST", Records()).size(), 1u) << fake_.Describe();
 }
 
 TEST_F(DnsRecordE2E, UpdatePutsTheBodyToTheRecord) {

@@ -252,7 +252,7 @@ TEST_F(DomainE2E, ArgumentsAreCheckedBeforeAnyRequest) {
   };
   const Case cases[] = {
       {{"domain-add"}, "'DNS_DOMAIN_NAME' is required."},
-      {{"domain-add", "a.com", "b.com"}, "Too many inputs."},
+      {{"domain-add", "a.example.com", "b.example.com"}, "Too many inputs."},
       {{"domain-remove"}, "'DNS_DOMAIN_ID' is required."},
       {{"domain-pause", "z1", "z2"}, "Too many inputs."},
   };

@@ -200,16 +200,26 @@ TEST_F(OriginCertificateE2E, JsonIsCheckedOnItsOwn) {
 }
 
 TEST_F(OriginCertificateE2E, ATracedCreateMasksTheKeyInTheTraceAndShowsItToTheUser) {
-  fake_.On("POST", Origin()).RespondJson(Answer(kGenerated));
+  // The key's name may come with escapes: a JSON reader, ours included, reads
+  // "private\u005fkey" as "private_key".
+  const std::string plain = Answer(kGenerated).dump();
+  std::string escaped = plain;
+  escaped.replace(escaped.find("\"private_key\""), 13, R"("private\u005fkey")");
+  for (const auto& [answer, key] :
+       {std::pair{plain, "private_key"}, std::pair{escaped, R"(private\u005fkey)"}}) {
+    SCOPED_TRACE(key);
+    fake_.On("POST", Origin()).Respond(200, answer);
 
-  ProcessResult r =
-      Run({"origin-certificate-create", "z1", "--cert-type", "origin-ecc", "--hostnames", "example.com"},
-          RunOptions().Env("ORVANECLOUD_TRACE", "true"));
+    ProcessResult r =
+        Run({"origin-certificate-create", "z1", "--cert-type", "origin-ecc", "--hostnames", "example.com"},
+            RunOptions().Env("ORVANECLOUD_TRACE", "true"));
 
-  ASSERT_EQ(r.exit_status, 0) << r;
-  EXPECT_NE(r.out.find("MIIEvQIBADANsecret"), std::string::npos) << r.out;
-  EXPECT_NE(r.err.find(R"("private_key":"[PRIVATE DATA HIDDEN]")"), std::string::npos) << r.err;
-  EXPECT_EQ(r.err.find("MIIEvQIBADANsecret"), std::string::npos) << r.err;
+    ASSERT_EQ(r.exit_status, 0) << r;
+    EXPECT_NE(r.out.find("MIIEvQIBADANsecret"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("\"" + std::string(key) + R"(":"[PRIVATE DATA HIDDEN]")"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("MIIEvQIBADANsecret"), std::string::npos) << r.err;
+  }
 }
 
 TEST_F(OriginCertificateE2E, ShowListAndDeleteWithoutAsking) {

@@ -46,6 +46,21 @@ std::string CompactJSON(std::string_view text) {
   return out;
 }
 
+// JSON input is a rule, a record or a list of them: a file of this size is
+// far more than any of them needs, and a bound keeps a path such as
+// /dev/zero from being read until memory runs out.
+constexpr std::size_t kMaxJsonFileMiB = 16;
+
+// The content of a --json-file file, refused past the bound.
+std::string ReadJsonFile(const std::string& path) {
+  sdk::file_helpers::FileReader file(path);
+  file.ReadRest(kMaxJsonFileMiB << 20);
+  if (!file.Whole())
+    throw std::runtime_error(T("JSON file '{{.File}}' is larger than {{.Size}} MiB.",
+                               {{"File", path}, {"Size", kMaxJsonFileMiB}}));
+  return std::move(file.Text());
+}
+
 }  // namespace
 
 void BaseCommand::Setup(context::QuarnContext& run) {
@@ -127,10 +142,14 @@ void BaseCommand::ParseCommonInputsOptions(bool required) {
     throw errors::InvalidUsageError(T("Either 'json-str' or 'json-file' is needed."));
   if (!JsonStr.empty() && !JsonFile.empty())
     throw errors::InvalidUsageError(T("Can't have 'json-str' and 'json-file' at the same time."));
-  // Editors on some systems start a file with a byte-order mark, which is no part of the JSON.
-  if (!JsonFile.empty())
-    JsonStr = CompactJSON(support::json::WithoutBOM(sdk::file_helpers::ReadFile(JsonFile)));
-  // Text given with --json-str goes to the service exactly as typed.
+  // Editors on some systems start a file with a byte-order mark, and text
+  // pasted from such a file carries it too; it is no part of the JSON.
+  if (!JsonFile.empty()) {
+    JsonStr = CompactJSON(support::json::WithoutBOM(ReadJsonFile(JsonFile)));
+  } else {
+    // Text given with --json-str goes to the service as typed, but for that mark.
+    JsonStr = std::string(support::json::WithoutBOM(JsonStr));
+  }
   if (!JsonStr.empty() && !support::json::Valid(JsonStr)) throw errors::JSONParseError();
 }
 

@@ -11,9 +11,9 @@ constexpr const char* kPage = R"({
   "rows_count": 2,
   "next_url": "/v2/resource_instances?start=abc",
   "resources": [
-    {"id": "crn:v1:bluemix:public:quarnline:global:a/111:inst-1::", "guid": "g1", "name": "first",
+    {"id": "crn:v1:skyvar:public:quarnline:global:a/111:inst-1::", "guid": "g1", "name": "first",
      "region_id": "global", "state": "active", "created_at": "2019-01-01T00:00:00.1Z",
-     "crn": "crn:v1:bluemix:public:quarnline:global:a/111:inst-1::",
+     "crn": "crn:v1:skyvar:public:quarnline:global:a/111:inst-1::",
      "last_operation": {"type": "create", "async": false}, "migrated": true, "extra": [1]},
     {"name": "second", "region_id": "us-south", "state": "inactive", "crn": ""}
   ]
@@ -35,7 +35,7 @@ TEST(InstanceTest, ACachedInstanceReadsBackTheSame) {
   auto page = Decode<InstancesResponse>(kPage);
   for (const auto& i : page.Resources) EXPECT_EQ(ToJSON(FromJSON<Instance>(ToJSON(i))), ToJSON(i));
   auto j = ToJSON(*page.Resources.begin());
-  EXPECT_EQ(j["crn"], "crn:v1:bluemix:public:quarnline:global:a/111:inst-1::");
+  EXPECT_EQ(j["crn"], "crn:v1:skyvar:public:quarnline:global:a/111:inst-1::");
   EXPECT_EQ(j.size(), 23u);  // every member, the unknown "extra" not among them
 }
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "support/json_reader.hpp"
 #include "support/json_writer.hpp"
 
@@ -41,7 +43,9 @@ DecodeError DecodeError::In(std::string_view record, std::string_view key) const
 namespace json_fields {
 namespace detail {
 
-std::string Describe(const Value& j) {
+std::string Describe(const Value& j, const NumberTexts* numbers) {
+  if (j.is_number_float() && numbers != nullptr)
+    if (auto written = numbers->WrittenAs(j); !written.empty()) return "number " + std::string(written);
   switch (j.type()) {
     case Value::value_t::string:
       return "string";
@@ -141,16 +145,28 @@ void Decoder::Collect(const Ops& ops, void* target, bool object) {
   collectSlot_ = Slot{&ops, target, {}};
   collected_ = object ? Value::object() : Value::array();
   open_.assign(1, &collected_);
+  floatTexts_.clear();
+  inTextOrder_ = true;
+  // A value kept as JSON is not read further, so nothing will quote its numbers.
+  keepTexts_ = ops.whole != &Whole<Value>;
+}
+
+Value& Decoder::CollectedPlace() {
+  Value& parent = *open_.back();
+  if (parent.is_array()) {
+    parent.push_back(nullptr);
+    return parent.back();
+  }
+  std::size_t members = parent.size();
+  Value& place = parent[collectKey_];
+  if (parent.size() == members) inTextOrder_ = false;
+  return place;
 }
 
 bool Decoder::Take(Value&& v) {
   if (error_ || skip_ > 0) return true;
   if (!open_.empty()) {
-    Value& parent = *open_.back();
-    if (parent.is_array())
-      parent.push_back(std::move(v));
-    else
-      parent[collectKey_] = std::move(v);
+    CollectedPlace() = std::move(v);
     return true;
   }
   Slot s = Next();
@@ -165,14 +181,9 @@ bool Decoder::Open(bool object) {
     return true;
   }
   if (!open_.empty()) {
-    Value& parent = *open_.back();
-    Value child = object ? Value::object() : Value::array();
-    if (parent.is_array()) {
-      parent.push_back(std::move(child));
-      open_.push_back(&parent.back());
-    } else {
-      open_.push_back(&(parent[collectKey_] = std::move(child)));
-    }
+    Value& place = CollectedPlace();
+    place = object ? Value::object() : Value::array();
+    open_.push_back(&place);
     return true;
   }
   Slot s = Next();
@@ -196,7 +207,10 @@ bool Decoder::Close() {
     open_.pop_back();
     if (open_.empty()) {
       Slot s = std::exchange(collectSlot_, {});
+      whole_ = &collected_;
       s.ops->whole(*this, s.target, std::move(collected_));
+      whole_ = nullptr;
+      floatNodes_.reset();
       collected_ = nullptr;
     }
     return true;
@@ -219,8 +233,18 @@ bool Decoder::number_integer(number_integer_t n) {
 bool Decoder::number_unsigned(number_unsigned_t n) {
   return Take(Value(n));
 }
-bool Decoder::number_float(number_float_t n, const string_t&) {
-  return Take(Value(n));
+bool Decoder::number_float(number_float_t n, const string_t& s) {
+  if (error_ || skip_ > 0) return true;
+  if (!open_.empty()) {
+    if (keepTexts_) floatTexts_.push_back(s);
+    return Take(Value(n));
+  }
+  Value v(n);
+  number_ = &v;
+  numberText_ = s;
+  Take(std::move(v));
+  number_ = nullptr;
+  return true;
 }
 bool Decoder::string(string_t& s) {
   return Take(Value(std::move(s)));
@@ -255,6 +279,26 @@ bool Decoder::end_array() {
 }
 bool Decoder::parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
   return false;  // the reader throws its errors itself
+}
+
+std::string_view Decoder::WrittenAs(const Value& number) const {
+  if (&number == number_) return numberText_;
+  if (whole_ == nullptr || !keepTexts_ || !inTextOrder_ || floatTexts_.empty()) return {};
+  if (!floatNodes_) {
+    floatNodes_.emplace();
+    // In the order the text has them: arrays in order, objects in the order their members came.
+    std::vector<const Value*> pending{whole_};
+    while (!pending.empty()) {
+      const Value* v = pending.back();
+      pending.pop_back();
+      if (v->is_number_float()) floatNodes_->push_back(v);
+      if (v->is_structured())
+        for (auto it = v->crbegin(); it != v->crend(); ++it) pending.push_back(&*it);
+    }
+  }
+  auto at = std::find(floatNodes_->begin(), floatNodes_->end(), &number);
+  if (at == floatNodes_->end() || floatNodes_->size() != floatTexts_.size()) return {};
+  return floatTexts_[static_cast<std::size_t>(at - floatNodes_->begin())];
 }
 
 }  // namespace stream

@@ -108,10 +108,25 @@ concept IsRecord = requires {
   R::JsonFields();
 };
 
+/// The texts numbers were written as. A value keeps what a number is, not how
+/// it was written (99999999999999999999 reads as 1e20, 7.0 as 7), and an error
+/// quotes a number as the text had it.
+class NumberTexts {
+ public:
+  /// How `number`, a floating-point node of the value being read, was
+  /// written; empty when that is not known.
+  virtual std::string_view WrittenAs(const Value& number) const = 0;
+
+ protected:
+  ~NumberTexts() = default;
+};
+
 /// How one decoding goes: a lenient one skips members of the wrong kind (and
-/// leaves a record that is not an object empty) instead of failing.
+/// leaves a record that is not an object empty) instead of failing; `numbers`,
+/// when the value was read from a text, says how its numbers were written.
 struct Reader {
   bool lenient = false;
+  const NumberTexts* numbers = nullptr;
 };
 
 namespace detail {
@@ -138,8 +153,9 @@ concept IsList = requires {
 template <class>
 inline constexpr bool kUnsupported = false;
 
-/// "string", "number 1.5", "bool", "array", "object": what a mismatched value was.
-std::string Describe(const Value& j);
+/// "string", "number 1.5", "bool", "array", "object": what a mismatched value
+/// was, a number as `numbers` says it was written when it knows.
+std::string Describe(const Value& j, const NumberTexts* numbers = nullptr);
 bool EqualFold(std::string_view a, std::string_view b);
 std::optional<std::int64_t> WholeNumber(const Value& j);
 
@@ -189,7 +205,7 @@ void ReadRecord(const Value& j, R& r, Reader& rd) {
   static constexpr auto kFields = R::JsonFields();
   if (!j.is_object()) {
     if (rd.lenient) return;
-    throw DecodeError(detail::Describe(j), std::string(kFields.name));
+    throw DecodeError(detail::Describe(j, rd.numbers), std::string(kFields.name));
   }
   for (auto it = j.begin(); it != j.end(); ++it) {
     detail::ForKey(kFields.members, it.key(), [&](const auto& m) {
@@ -206,10 +222,10 @@ template <class T>
 void Read(const Value& j, T& x, Reader& rd) {
   if (j.is_null()) return;
   if constexpr (std::same_as<T, bool>) {
-    if (!j.is_boolean()) throw DecodeError(detail::Describe(j), "bool");
+    if (!j.is_boolean()) throw DecodeError(detail::Describe(j, rd.numbers), "bool");
     x = j.get<bool>();
   } else if constexpr (std::same_as<T, std::string>) {
-    if (!j.is_string()) throw DecodeError(detail::Describe(j), "string");
+    if (!j.is_string()) throw DecodeError(detail::Describe(j, rd.numbers), "string");
     x = j.get_ref<const std::string&>();
   } else if constexpr (std::integral<T>) {
     auto v = detail::WholeNumber(j);
@@ -217,21 +233,21 @@ void Read(const Value& j, T& x, Reader& rd) {
       x = static_cast<T>(*v);
     } else if constexpr (std::is_unsigned_v<T>) {
       if (!j.is_number_unsigned() || !std::in_range<T>(j.get<std::uint64_t>()))
-        throw DecodeError(detail::Describe(j), detail::IntegerName<T>());
+        throw DecodeError(detail::Describe(j, rd.numbers), detail::IntegerName<T>());
       x = static_cast<T>(j.get<std::uint64_t>());
     } else {
-      throw DecodeError(detail::Describe(j), detail::IntegerName<T>());
+      throw DecodeError(detail::Describe(j, rd.numbers), detail::IntegerName<T>());
     }
   } else if constexpr (std::floating_point<T>) {
-    if (!j.is_number()) throw DecodeError(detail::Describe(j), "number");
+    if (!j.is_number()) throw DecodeError(detail::Describe(j, rd.numbers), "number");
     x = j.get<T>();
   } else if constexpr (std::same_as<T, Value>) {
     x = j;
   } else if constexpr (std::same_as<T, Time>) {
-    if (!j.is_string()) throw DecodeError(detail::Describe(j), "time");
+    if (!j.is_string()) throw DecodeError(detail::Describe(j, rd.numbers), "time");
     x = Time::Parse(j.get_ref<const std::string&>());
   } else if constexpr (std::same_as<T, sdk::crn::CRN>) {
-    if (!j.is_string()) throw DecodeError(detail::Describe(j), "CRN");
+    if (!j.is_string()) throw DecodeError(detail::Describe(j, rd.numbers), "CRN");
     try {
       x = sdk::crn::Parse(j.get_ref<const std::string&>());
     } catch (const std::exception&) {
@@ -242,12 +258,12 @@ void Read(const Value& j, T& x, Reader& rd) {
     if (!x) x.emplace();
     Read(j, *x, rd);
   } else if constexpr (detail::IsVector<T>::value) {
-    if (!j.is_array()) throw DecodeError(detail::Describe(j), "array");
+    if (!j.is_array()) throw DecodeError(detail::Describe(j, rd.numbers), "array");
     T out(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) Read(j[i], out[i], rd);
     x = std::move(out);
   } else if constexpr (detail::IsStringMap<T>::value) {
-    if (!j.is_object()) throw DecodeError(detail::Describe(j), "object");
+    if (!j.is_object()) throw DecodeError(detail::Describe(j, rd.numbers), "object");
     for (auto it = j.begin(); it != j.end(); ++it) {
       typename T::mapped_type v{};
       Read(it.value(), v, rd);

@@ -98,7 +98,7 @@ TEST(JsonFieldsTest, ReadsEachMemberByTheRules) {
          EXPECT_EQ(s.Maybe->Name, "m");
        }},
       {"times and CRNs from their texts",
-       R"({"when":"2018-11-02T09:41:26.353148Z","crn":"crn:v1:bluemix:public:quarnline:global:a/acct::inst:res"})",
+       R"({"when":"2018-11-02T09:41:26.353148Z","crn":"crn:v1:skyvar:public:quarnline:global:a/acct::inst:res"})",
        [](const Sample& s) {
          ASSERT_TRUE(s.When.has_value());
          EXPECT_EQ(s.When->String(), "2018-11-02 09:41:26.353148 +0000 UTC");
@@ -179,6 +179,41 @@ TEST(JsonFieldsTest, AWrongKindIsAnErrorNamingTheFieldNeverACrash) {
       ADD_FAILURE() << "decoded";
     } catch (const DecodeError& e) {
       EXPECT_TRUE(std::string(e.what()).starts_with(c.error)) << e.what();
+    }
+  }
+}
+
+TEST(JsonFieldsTest, AnErrorQuotesANumberAsTheTextWroteIt) {
+  struct Case {
+    const char* json;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"whole":99999999999999999999})",
+       "json: cannot unmarshal number 99999999999999999999 into field Sample.whole of type int64"},
+      {R"({"whole":7.0})", "json: cannot unmarshal number 7.0 into field Sample.whole of type int64"},
+      {R"({"small":1E3})", "json: cannot unmarshal number 1E3 into field Sample.small of type int32"},
+      {R"({"text":-0.50})", "json: cannot unmarshal number -0.50 into field Sample.text of type string"},
+      {R"({"when":2.50e1})", "json: cannot unmarshal number 2.50e1 into field Sample.when of type time"},
+      {R"({"names":["a",3.00]})",
+       "json: cannot unmarshal number 3.00 into field Sample.names of type string"},
+      {R"({"maybe":1.0})", "json: cannot unmarshal number 1.0 into field Sample.maybe of type Inner"},
+      {R"({"items":2.0})", "json: cannot unmarshal number 2.0 into field Sample.items of type array"},
+      // Numbers inside a value read whole, found in the order they came.
+      {R"({"counts":{"a":1,"c":7.0,"d":8.0}})",
+       "json: cannot unmarshal number 7.0 into field Sample.counts of type int64"},
+      // A repeated member keeps its last value in its first place: its text
+      // is not guessed.
+      {R"({"counts":{"a":0.5,"b":1,"a":7.0}})",
+       "json: cannot unmarshal number 7 into field Sample.counts of type int64"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    try {
+      Decode<Sample>(c.json);
+      ADD_FAILURE() << "decoded";
+    } catch (const DecodeError& e) {
+      EXPECT_STREQ(e.what(), c.error);
     }
   }
 }
@@ -286,11 +321,11 @@ TEST(JsonFieldsTest, WritesMembersInOrderWithOmittedAndNullMembers) {
 TEST(JsonFieldsTest, ARecordSurvivesAWriteAndARead) {
   auto s = Decode<Sample>(
       R"({"flag":true,"text":"t","whole":-1,"small":2,"real":0.25,"any":[1,"x"],"when":"2021-06-30T23:59:59Z",)"
-      R"("crn":"crn:v1:c:public:svc:r:a/b::i:r","names":["n"],"items":[{"name":"i","count":3}],)"
+      R"("crn":"crn:v1:skyvar:public:svc:r:a/b::i:r","names":["n"],"items":[{"name":"i","count":3}],)"
       R"("counts":{"k":1},"maybe":{"name":"m","count":0},"note":"x","level":4})");
   auto again = FromJSON<Sample>(ToJSON(s));
   EXPECT_EQ(ToJSON(again), ToJSON(s));
-  EXPECT_EQ(again.Crn.String(), "crn:v1:c:public:svc:r:a/b::i:r");
+  EXPECT_EQ(again.Crn.String(), "crn:v1:skyvar:public:svc:r:a/b::i:r");
   // A record without a CRN reads back too.
   EXPECT_EQ(ToJSON(FromJSON<Sample>(ToJSON(Sample{}))), ToJSON(Sample{}));
 }

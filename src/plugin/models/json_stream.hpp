@@ -57,8 +57,9 @@ struct Ops {
   void (*whole)(Decoder&, void* target, Value&& v) = nullptr;
 };
 
-/// The handler of the reader's events that fills the root slot.
-class Decoder final : public nlohmann::json_sax<Value> {
+/// The handler of the reader's events that fills the root slot; it keeps the
+/// texts of the numbers it reads whole, so their errors quote them as written.
+class Decoder final : public nlohmann::json_sax<Value>, public NumberTexts {
  public:
   explicit Decoder(Slot root) : root_(root) {}
   ~Decoder() override;
@@ -78,6 +79,8 @@ class Decoder final : public nlohmann::json_sax<Value> {
   bool start_array(std::size_t n) override;
   bool end_array() override;
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override;
+
+  std::string_view WrittenAs(const Value& number) const override;
 
   /// Throws the first mismatch met, as seen from the root.
   void Finish();
@@ -101,6 +104,7 @@ class Decoder final : public nlohmann::json_sax<Value> {
   };
 
   bool Take(json_fields::Value&& v);
+  json_fields::Value& CollectedPlace();
   bool Open(bool object);
   bool Close();
   Slot Next();
@@ -116,6 +120,18 @@ class Decoder final : public nlohmann::json_sax<Value> {
   json_fields::Value collected_;
   std::vector<json_fields::Value*> open_;
   std::string collectKey_;
+  // The number being handed to its slot, and its text.
+  const json_fields::Value* number_ = nullptr;
+  std::string_view numberText_;
+  // The value handed over whole: the texts of its floating-point numbers in
+  // the order they came, whether its nodes still come in that order (a
+  // repeated key puts its last value in its first place), and, once asked
+  // for, those nodes in the same order.
+  const json_fields::Value* whole_ = nullptr;
+  std::vector<std::string> floatTexts_;
+  bool keepTexts_ = false;
+  bool inTextOrder_ = true;
+  mutable std::optional<std::vector<const json_fields::Value*>> floatNodes_;
   std::optional<DecodeError> error_;
   std::size_t arrayLength_ = kUnknownLength;
 };
@@ -129,7 +145,7 @@ void Whole(Decoder& d, void* target, Value&& v) {
     if constexpr (std::same_as<T, Value>) {
       *static_cast<T*>(target) = std::move(v);
     } else {
-      Reader rd;
+      Reader rd{.numbers = &d};
       Read(v, *static_cast<T*>(target), rd);
     }
   } catch (const DecodeError& e) {
@@ -161,7 +177,7 @@ void WholeArray(Decoder& d, void* target) {
 
 template <class R>
 void RecordScalar(Decoder& d, void*, Value&& v) {
-  if (!v.is_null()) d.Fail(DecodeError(detail::Describe(v), std::string(R::JsonFields().name)));
+  if (!v.is_null()) d.Fail(DecodeError(detail::Describe(v, &d), std::string(R::JsonFields().name)));
 }
 
 template <class R>
@@ -187,7 +203,7 @@ Slot RecordMember(void* record, std::string_view key) {
 
 template <class L>
 void ListScalar(Decoder& d, void*, Value&& v) {
-  if (!v.is_null()) d.Fail(DecodeError(detail::Describe(v), "array"));
+  if (!v.is_null()) d.Fail(DecodeError(detail::Describe(v, &d), "array"));
 }
 
 template <class L>

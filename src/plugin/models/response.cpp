@@ -5,7 +5,7 @@
 namespace quarn::models {
 
 void ReadJSON(const utils::Value& j, ResponseTexts& x, json_fields::Reader& rd) {
-  if (!j.is_array()) throw DecodeError(json_fields::detail::Describe(j), "array");
+  if (!j.is_array()) throw DecodeError(json_fields::detail::Describe(j, rd.numbers), "array");
   std::vector<std::string> texts;
   for (const auto& entry : j) {
     if (entry.is_string()) {
@@ -16,7 +16,7 @@ void ReadJSON(const utils::Value& j, ResponseTexts& x, json_fields::Reader& rd) 
       json_fields::Read(entry, info, rd);
       texts.push_back(info.Message);
     } else if (!entry.is_null()) {
-      throw DecodeError(json_fields::detail::Describe(entry), "string");
+      throw DecodeError(json_fields::detail::Describe(entry, rd.numbers), "string");
     } else {
       texts.emplace_back();
     }

@@ -36,12 +36,13 @@ TEST(ZoneTest, StatusesOutsideTheKnownSixShowEmpty) {
   EXPECT_EQ(Domain::i18nStatus(""), "");
 
   auto list = Decode<DomainsResponse>(R"({"result_info":{"page":1,"count":2},
-      "result":[{"id":"a","name":"a.com","status":"archived"},{"id":"b","name":"b.com","status":"pending"}]})");
+      "result":[{"id":"a","name":"a.example.com","status":"archived"},
+                {"id":"b","name":"b.example.com","status":"pending"}]})");
   EXPECT_EQ(list.ResultInfo.Count, 2);
   EXPECT_EQ(Shown(list.Result),
-            "ID   Name    Status    Paused   \n"
-            "a    a.com             false   \n"
-            "b    b.com   pending   false   \n");
+            "ID   Name            Status    Paused   \n"
+            "a    a.example.com             false   \n"
+            "b    b.example.com   pending   false   \n");
 }
 
 TEST(ZoneTest, JSONOfAZoneWithoutTimesOrNameServers) {

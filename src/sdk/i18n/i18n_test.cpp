@@ -59,6 +59,19 @@ TEST(RuntimeCatalogs, EveryCatalogHoldsTheSameIdsWithTheSameFields) {
   }
 }
 
+TEST(RuntimeCatalogs, TheStatusWordOkStaysOkInEveryLocale) {
+  // Printed after every command that succeeds and read by scripts: a status,
+  // not the caption of a dialog's button, so no catalog translates it.
+  auto names = resources::AssetNames();
+  ASSERT_EQ(names.size(), 10u);
+  for (const auto& name : names) {
+    support::Catalog c;
+    support::ParseCatalog(resources::Asset(name), c);
+    ASSERT_TRUE(c.count("OK")) << name;
+    EXPECT_EQ(c.at("OK"), "OK") << name;
+  }
+}
+
 TEST(RuntimeCatalogs, AssetNamesAndErrors) {
   EXPECT_EQ(resources::Asset("i18n\\resources\\en_US.all.json"),
             resources::Asset("i18n/resources/en_US.all.json"));

@@ -137,7 +137,7 @@ void FileReader::Read(std::size_t n) {
   text_.resize(have);
 }
 
-void FileReader::ReadRest() {
+void FileReader::ReadRest(std::size_t limit) {
   constexpr std::size_t kStep = 65536;
   // The size known now is read in one step; a file that grows meanwhile, or
   // one whose size says nothing (a pipe), is read on in steps.
@@ -145,8 +145,10 @@ void FileReader::ReadRest() {
   std::size_t rest = kStep;
   if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) > text_.size())
     rest = static_cast<std::size_t>(st.st_size) - text_.size() + 1;
-  while (!ended_) {
-    Read(rest);
+  while (!ended_ && text_.size() <= limit) {
+    // One byte past the limit tells a text at the limit from a longer one.
+    std::size_t room = limit - text_.size();
+    Read(room < rest ? room + 1 : rest);
     rest = std::max(rest, kStep);
   }
 }

@@ -34,8 +34,10 @@ class FileReader {
 
   /// Appends up to `n` more bytes to Text(). Throws std::system_error.
   void Read(std::size_t n);
-  /// Appends the rest of the file to Text(). Throws std::system_error.
-  void ReadRest();
+  /// Appends the rest of the file to Text(), or stops once Text() holds more
+  /// than `limit` bytes (then Whole() is false): a device or a pipe that never
+  /// ends is read no further. Throws std::system_error.
+  void ReadRest(std::size_t limit = static_cast<std::size_t>(-1));
   /// The bytes read so far.
   const std::string& Text() const { return text_; }
   std::string& Text() { return text_; }

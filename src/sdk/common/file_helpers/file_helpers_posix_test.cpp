@@ -21,6 +21,13 @@ mode_t Mode(const std::string& path) {
   return st.st_mode & 07777;
 }
 
+TEST(FileReader, AnEndlessDeviceIsReadOnlyUpToTheLimit) {
+  FileReader reader("/dev/zero");
+  reader.ReadRest(1 << 20);
+  EXPECT_FALSE(reader.Whole());
+  EXPECT_EQ(reader.Text().size(), (1u << 20) + 1);
+}
+
 TEST(ReplacementFile, KeepsAnExistingOwnerAndPermission) {
   testsupport::TempDir dir;
   std::ofstream(dir / "kept") << "x";

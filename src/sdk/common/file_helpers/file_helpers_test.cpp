@@ -52,6 +52,19 @@ TEST(FileReader, ReadsOnWhatWasWrittenAfterTheFirstStep) {
   EXPECT_EQ(reader.Text(), "first and more");
 }
 
+TEST(FileReader, ReadsTheRestOnlyUpToALimit) {
+  testsupport::TempDir dir;
+  constexpr std::size_t kLimit = 100000;
+  for (std::size_t size : {kLimit - 1, kLimit, kLimit + 1, 3 * kLimit}) {
+    std::ofstream(dir / "f", std::ios::binary | std::ios::trunc) << std::string(size, '7');
+    FileReader reader(dir / "f");
+    reader.Read(10);
+    reader.ReadRest(kLimit);
+    EXPECT_EQ(reader.Whole(), size <= kLimit) << size;
+    EXPECT_EQ(reader.Text().size(), std::min(size, kLimit + 1)) << size;
+  }
+}
+
 TEST(FileReader, AMissingFileIsNoSuchFileOnEveryPlatform) {
   // Callers tell a missing file from a damaged one by this code alone.
   testsupport::TempDir dir;

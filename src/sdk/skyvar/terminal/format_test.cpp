@@ -60,7 +60,7 @@ TEST(SprintfTest, MistakesAreMarkedNotThrown) {
 }
 
 TEST(SprintfTest, ValuesOfOtherKinds) {
-  auto crn = crn::Parse("crn:v1:bluemix:public:quarnline:global:a/123::instance:id");
+  auto crn = crn::Parse("crn:v1:skyvar:public:quarnline:global:a/123::instance:id");
   EXPECT_EQ(Sprintf("%s", crn), crn.String());
   EXPECT_EQ(Sprintf("error: %v", std::runtime_error("boom")), "error: boom");
   std::string_view view = "view";

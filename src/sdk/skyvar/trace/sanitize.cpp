@@ -1,6 +1,8 @@
 #include <array>
+#include <string>
 
 #include "sdk/skyvar/trace/trace.hpp"
+#include "support/json_reader.hpp"
 
 // Masking is a hand-written scan rather than regular expressions: a trace can
 // hold megabytes of body, and the scan runs in one pass without backtracking.
@@ -113,6 +115,20 @@ size_t SkipBlanks(std::string_view text, size_t i) {
   return i;
 }
 
+// The text of a quoted JSON key as a reader sees it: "private\u005fkey" names
+// the same member as "private_key", so it is compared decoded. A key that does
+// not read as a JSON string is compared as written.
+std::string KeyText(std::string_view quoted) {
+  std::string_view inner = quoted.substr(1, quoted.size() - 2);
+  if (inner.find('\\') == std::string_view::npos) return std::string(inner);
+  try {
+    auto key = support::json::Parse(quoted);
+    if (key.is_string()) return key.get<std::string>();
+  } catch (const support::json::SyntaxError&) {
+  }
+  return std::string(inner);
+}
+
 // JSON members with a credential key and a string value.
 std::string MaskJSON(std::string_view text) {
   std::string out;
@@ -124,9 +140,9 @@ std::string MaskJSON(std::string_view text) {
       continue;
     }
     size_t keyEnd = StringEnd(text, i);
-    if (keyEnd != std::string_view::npos && IsSecretKey(text.substr(i + 1, keyEnd - i - 2))) {
+    if (keyEnd != std::string_view::npos) {
       size_t colon = SkipBlanks(text, keyEnd);
-      if (colon < text.size() && text[colon] == ':') {
+      if (colon < text.size() && text[colon] == ':' && IsSecretKey(KeyText(text.substr(i, keyEnd - i)))) {
         // Pretty-printers may put a long value on the line after its key.
         size_t value = colon + 1;
         while (value < text.size() && IsSpace(text[value])) ++value;

@@ -50,6 +50,10 @@ TEST(Sanitize, MasksEveryCredentialAndKeepsTheRest) {
            R"(","credentials":")" + M + R"(","Credential":")" + M + R"(","secret_id":"id"})"},
       {"the same words as pairs", "api_key=k&secret=s&passphrase=p&credential=c&name=n",
        "api_key=" + M + "&secret=" + M + "&passphrase=" + M + "&credential=" + M + "&name=n"},
+      {"keys written with escapes are read as a reader reads them",
+       R"({"private\u005fkey":"k","\u0050assword":"p","api\u005Fkey":"a","token\u005ftype":"bearer","n\u0061me":"n"})",
+       R"({"private\u005fkey":")" + M + R"(","\u0050assword":")" + M + R"(","api\u005Fkey":")" + M +
+           R"(","token\u005ftype":"bearer","n\u0061me":"n"})"},
       {"words followed by an underscore and values that are not texts",
        R"({"token_type":"bearer","tokens_used":"5","token":null,"password":123})",
        R"({"token_type":"bearer","tokens_used":"5","token":null,"password":123})"},

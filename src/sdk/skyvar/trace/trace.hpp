@@ -66,8 +66,9 @@ std::shared_ptr<PrinterCloser> NewFileLogger(const std::string& path);
 /// `text` with credentials masked: the values of Authorization and X-Auth*
 /// header lines; name=value pairs whose name ends in password, token, apikey,
 /// passcode, private_key or _secret (the value runs to the next "&", blank or
-/// line end); JSON string members whose key holds one of those words with no
-/// underscore after it (the whole string, escapes and commas included).
+/// line end); JSON string members whose key, its escapes read as a JSON reader
+/// reads them, holds one of those words with no underscore after it (the whole
+/// string, escapes and commas included).
 std::string Sanitize(std::string_view text);
 
 }  // namespace sdk::trace

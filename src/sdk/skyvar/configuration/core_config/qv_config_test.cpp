@@ -378,8 +378,8 @@ TEST(QVConfig, AccessTokenClaims) {
     const char* iamID;
     const char* ovix;
   } cases[] = {
-      {"full", MakeToken(R"({"iam_id":"IBMid-1","email":"a@b.c","account":{"bss":"b1","ovix":"o1"}})"),
-       "a@b.c", "IBMid-1", "o1"},
+      {"full", MakeToken(R"({"iam_id":"orvane-iam-1","email":"a@b.c","account":{"bss":"b1","ovix":"o1"}})"),
+       "a@b.c", "orvane-iam-1", "o1"},
       {"with token type", "Bearer " + MakeToken(R"({"email":"x@y.z"})"), "x@y.z", "", ""},
       {"padding of one", MakeToken(R"({"email":"ab@c"})"), "ab@c", "", ""},
       {"padding of two", MakeToken(R"({"email":"abc@d"})"), "abc@d", "", ""},
