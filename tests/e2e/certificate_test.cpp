@@ -131,6 +131,12 @@ TEST_F(CertificateE2E, InputErrorsComeBeforeAnyRequest) {
        "Incorrect Usage. Flag missing. Either '--universal' or '--cert-id' should be given."},
       {{"certificate-delete", "z1"}, "Incorrect Usage. 'DNS_DOMAIN_ID' and 'CERT_ID' are both required."},
       {{"certificates", "z1", "--output", "table"}, "Unknow output format, only JSON is supported now."},
+      {{"certificate-order", "z1", "--hostnames", ""},
+       "Incorrect Usage. The value \"\" is not valid for \"--hostnames\". A host name can not be empty or "
+       "blank."},
+      {{"certificate-order", "z1", "--hostnames", "a.example.com", "--hostnames", " \t"},
+       "Incorrect Usage. The value \" \t\" is not valid for \"--hostnames\". A host name can not be empty or "
+       "blank."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.message);
@@ -206,8 +212,9 @@ TEST_F(CertificateE2E, AnOrderTheServiceRefusesFailsWithItsReasonOrASayingOfItsO
   const Case cases[] = {
       {ordered_json::array(
            {{{"code", 1400}, {"message", "too many packs"}}, {{"code", 2}, {"message", "later"}}}),
-       "Error response from server. Status code: 200; message: "
-       R"([{"code":1400,"message":"too many packs"},{"code":2,"message":"later"}])"},
+       "too many packs"},
+      {ordered_json::array({"Hosts must be subdomains"}), "Hosts must be subdomains"},
+      {ordered_json::array({{{"code", 1400}}}), "The service answered that the request failed:\n1400"},
       {ordered_json::array(), "The service did not order the certificate pack and gave no reason."},
       {nullptr, "The service did not order the certificate pack and gave no reason."},
   };
@@ -220,6 +227,30 @@ TEST_F(CertificateE2E, AnOrderTheServiceRefusesFailsWithItsReasonOrASayingOfItsO
     EXPECT_EQ(r.exit_status, 1) << r;
     EXPECT_EQ(r.out, "Ordering certificate pack for DNS domain 'z1' ...\nFAILED\n" + c.message + "\n\n");
   }
+}
+
+// Ordering for the zone's own name orders nothing when the service does not
+// say that name: a pack for "" and "*." would be paid for and secure nothing.
+TEST_F(CertificateE2E, AnOrderForAZoneWithoutANameFailsBeforeOrdering) {
+  const ordered_json zones[] = {
+      {{"id", "z1"}},
+      {{"id", "z1"}, {"name", nullptr}},
+      {{"id", "z1"}, {"name", ""}},
+      {{"id", "z1"}, {"name", " "}},
+  };
+  for (const auto& zone : zones) {
+    SCOPED_TRACE(zone.dump());
+    fake_.On("GET", Zone()).RespondJson(Answer(zone));
+
+    ProcessResult r = Run({"certificate-order", "z1"});
+
+    EXPECT_EQ(r.exit_status, 1) << r;
+    EXPECT_EQ(
+        r.out,
+        "FAILED\nThe name of DNS domain 'z1' is unknown: the service did not give it. No certificate pack "
+        "was ordered.\n\n");
+  }
+  EXPECT_TRUE(fake_.Requests("POST", Packs()).empty());
 }
 
 TEST_F(CertificateE2E, ShowFindsThePackInTheListByIdPrimaryCertificateOrAsUniversal) {
@@ -349,6 +380,37 @@ TEST_F(CertificateE2E, ListPrintsTheTableThenOkAndNothingInJsonForAnEmptyZone) {
       "Retrieving certificates for DNS domain 'z1' ...\nNo certificates exist for DNS domain 'z1'.\nOK\n");
   EXPECT_EQ(emptyJson.exit_status, 0) << emptyJson;
   EXPECT_EQ(emptyJson.out, "");
+}
+
+// The paging block may be missing, or count nothing, while packs are listed:
+// the list's entries decide.
+TEST_F(CertificateE2E, ListAndDeleteGoByThePacksListedNotByTheirCount) {
+  const ordered_json answers[] = {
+      {{"success", true}, {"result", kPackList}},
+      {{"success", true}, {"result_info", {{"count", 0}}}, {"result", kPackList}},
+  };
+  for (const auto& answer : answers) {
+    SCOPED_TRACE(answer.dump());
+    fake_.On("GET", Packs()).Times(3).RespondJson(answer);
+    fake_.On("DELETE", Packs() + "d-pack").RespondJson(Answer({{"id", "d-pack"}}));
+
+    ProcessResult table = Run({"certificates", "z1"});
+    ProcessResult json = Run({"certificates", "z1", "--output", "JSON"});
+    ProcessResult deleted = Run({"certificate-delete", "z1", "d-pack", "-f"});
+
+    ASSERT_EQ(table.exit_status, 0) << table;
+    EXPECT_EQ(table.out,
+              "Retrieving certificates for DNS domain 'z1' ...\n"
+              "ID       Type        Primary certificate   Hosts   \n"
+              "         universal   u1                    example.com   \n"
+              "d-pack   dedicated   d1                    example.com,*.example.com   \n"
+              "         custom      cust/1                shop.example.com   \n"
+              "OK\n");
+    ASSERT_EQ(json.exit_status, 0) << json;
+    EXPECT_EQ(ordered_json::parse(json.out), kPackList);
+    EXPECT_EQ(deleted.exit_status, 0) << deleted;
+    EXPECT_TRUE(deleted.out.ends_with("OK\nCertificate 'd-pack' was deleted successfully.\n")) << deleted;
+  }
 }
 
 TEST_F(CertificateE2E, ATracedUploadMasksThePrivateKey) {

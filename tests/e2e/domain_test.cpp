@@ -179,13 +179,13 @@ TEST_F(DomainE2E, AnAnswerThatSaysSuccessFalseIsAFailure) {
   ProcessResult json = Host({"domain", "z2", "--output", "json"});
 
   EXPECT_EQ(show.exit_status, 1) << show;
-  EXPECT_EQ(show.out,
-            "Getting domain 'z1' for service instance 'prod' ...\nFAILED\nError response from server. Status "
-            "code: 200; message: [{\"code\":1003,\"message\":\"Invalid zone\"}]\n\n");
+  EXPECT_EQ(
+      show.out,
+      "Getting domain 'z1' for service instance 'prod' ...\nFAILED\nThe service answered that the request "
+      "failed:\n1003: Invalid zone\n\n");
   EXPECT_EQ(remove.exit_status, 1) << remove;
-  EXPECT_NE(
-      remove.out.find("FAILED\nError response from server. Status code: 200; message: [\"zone is locked\"]"),
-      std::string::npos)
+  EXPECT_NE(remove.out.find("FAILED\nThe service answered that the request failed:\nzone is locked\n"),
+            std::string::npos)
       << remove.out;
   EXPECT_EQ(json.exit_status, 1) << json;
   EXPECT_EQ(json.out.find("\"id\""), std::string::npos) << "no empty record printed: " << json.out;

@@ -325,8 +325,7 @@ TEST_F(FirewallE2E, AnAnswerThatSaysSuccessFalseIsAFailure) {
   EXPECT_EQ(r.out,
             "Getting Firewall user agent blocking rule 'u1' for domain 'z1' ...\n"
             "FAILED\n"
-            "Error response from server. Status code: 200; message: "
-            "[{\"code\":10001,\"message\":\"no such rule\"}]\n\n");
+            "The service answered that the request failed:\n10001: no such rule\n\n");
 }
 
 TEST_F(FirewallE2E, TypedHelpShowsTheVariantOfTheKind) {

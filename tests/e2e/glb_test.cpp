@@ -487,7 +487,7 @@ TEST_F(GlbE2E, FailedAnswersFailAfterTheProgressLine) {
        testsupport::Response::Text(R"({"success":false,"errors":[{"code":9,"message":"nope"}]})", 200,
                                    "application/json"),
        "Deleting GLB monitor 'm/?%' for service instance 'glb-e2e' ...\nFAILED\n"
-       "Error response from server. Status code: 200; message: [{\"code\":9,\"message\":\"nope\"}]\n\n"},
+       "The service answered that the request failed:\n9: nope\n\n"},
       {"one record where a list belongs",
        {"glbs", "z/?%"},
        "GET",

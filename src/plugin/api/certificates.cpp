@@ -45,9 +45,8 @@ models::DeleteResponse QuarnClient::DeleteCert(std::string_view crn, std::string
   // Custom certificates are listed among the packs but live under their own path.
   bool custom = certType == "custom" || certType == "legacy_custom";
   auto path = custom ? getCustomCertURL(crn, zoneID, certID) : getCertURL(crn, zoneID, certID);
-  auto request = sdk::rest::DeleteRequest(getURL(path));
   models::DeleteResponse answer;
-  do_(request, answer);
+  delete_(path, answer);
   return answer;
 }
 

@@ -30,9 +30,9 @@ TEST_F(CertificatesTest, PackListAndOrderUseTheCollectionPathWithItsTrailingSlas
   EXPECT_EQ(list.ResultInfo.Count, 1);
   ASSERT_EQ(list.Result.size(), 1u);
   EXPECT_EQ(list.Result.Search("")->PrimaryCertificate, "u1");
-  // An envelope that says success false with its errors is the client's failure.
+  // An answer that says success false is the client's failure.
   EXPECT_THROW(Client().OrderCert(kCRN, "z/1", "dedicated_custom", {"a.example.com", "b,c.example.com"}),
-               sdk::rest::ErrorResponse);
+               RefusalError);
   EXPECT_EQ(fake.Requests("POST", kPacks)[0].body,
             R"({"type":"dedicated_custom","hosts":["a.example.com","b,c.example.com"]})");
 }

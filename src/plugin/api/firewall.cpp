@@ -36,12 +36,6 @@ std::string QueryValue(const utils::Value& v) {
   return "";
 }
 
-// The rule answer has no envelope members of its own, so the refusal an
-// envelope carries (success false with errors) is read from the body.
-void CheckRuleAnswer(const sdk::http::Response& response) {
-  CheckEnvelopeBody(response.Body, response.StatusCode);
-}
-
 }  // namespace
 
 std::string QuarnClient::getFirewallsURL(std::string_view feature, std::string_view crn,
@@ -65,7 +59,7 @@ models::FirewallResponse QuarnClient::FirewallCreate(std::string_view feature, s
   models::FirewallResponse answer;
   auto request =
       sdk::rest::PostRequest(getURL(getFirewallsURL(feature, crn, domainID))).Body(std::move(body));
-  CheckRuleAnswer(do_(request, answer));
+  do_(request, answer);
   Type(answer, feature);
   return answer;
 }
@@ -86,7 +80,7 @@ models::FirewallListResponse QuarnClient::FirewallsList(std::string_view feature
 void QuarnClient::FirewallShow(std::string_view feature, std::string_view crn, std::string_view domainID,
                                std::string_view fwID, models::FirewallResponse& respV) {
   auto request = sdk::rest::GetRequest(getURL(getFirewallsURL(feature, crn, domainID, fwID)));
-  CheckRuleAnswer(do_(request, respV));
+  do_(request, respV);
   Type(respV, feature);
 }
 
@@ -97,7 +91,7 @@ void QuarnClient::FirewallUpdate(std::string_view feature, std::string_view crn,
   auto request = feature == constant::FW_ACCESS_RULES ? sdk::rest::PatchRequest(getURL(path))
                                                       : sdk::rest::PutRequest(getURL(path));
   request.Body(std::move(body));
-  CheckRuleAnswer(do_(request, respV));
+  do_(request, respV);
   Type(respV, feature);
 }
 

@@ -131,9 +131,9 @@ TEST_F(FirewallClientTest, ARuleAnswerThatSaysSuccessFalseIsAFailure) {
     try {
       call();
       ADD_FAILURE() << "no error";
-    } catch (const sdk::rest::ErrorResponse& e) {
-      EXPECT_EQ(e.StatusCode, 200);
-      EXPECT_EQ(e.Message, R"([{"code":10001,"message":"rule not found"}])");
+    } catch (const RefusalError& e) {
+      EXPECT_EQ(e.what(),
+                std::string("The service answered that the request failed:\n10001: rule not found"));
     }
   }
 }

@@ -38,9 +38,8 @@ models::PageRuleResponse QuarnClient::PageRuleUpdate(std::string_view crn, std::
 
 models::PageRuleResponse QuarnClient::PageRuleDelete(std::string_view crn, std::string_view zoneID,
                                                      std::string_view pageRuleID) {
-  auto request = sdk::rest::DeleteRequest(getURL(getPageRuleURL(crn, zoneID, pageRuleID)));
   models::PageRuleResponse answer;
-  do_(request, answer);
+  delete_(getPageRuleURL(crn, zoneID, pageRuleID), answer);
   return answer;
 }
 

@@ -62,11 +62,11 @@ TEST_F(PageRulesTest, ListDecodesTheRulesInOrder) {
   EXPECT_EQ(answer.Result.begin()[1].ID, "p2");
 }
 
-TEST_F(PageRulesTest, DeleteReadsTheAnswerSoAnEmptyOneIsAnError) {
-  fake.On("DELETE", kRules + "/p1").Respond(200, "");
+TEST_F(PageRulesTest, DeleteIsDoneOnAnySuccessStatusAndFailsOnAnErrorStatus) {
+  fake.On("DELETE", kRules + "/p1").Respond(204, "");
   fake.On("DELETE", kRules + "/p2").Respond(404, R"({"success":false})");
 
-  EXPECT_THROW(Client().PageRuleDelete(kCRN, "z1", "p1"), sdk::rest::ErrEmptyResponseBody);
+  EXPECT_EQ(Client().PageRuleDelete(kCRN, "z1", "p1").Result.ID, "");
   try {
     Client().PageRuleDelete(kCRN, "z1", "p2");
     FAIL() << "no error";

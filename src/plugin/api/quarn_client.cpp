@@ -1,5 +1,6 @@
 #include "plugin/api/quarn_client.hpp"
 
+#include "plugin/i18n/i18n.hpp"
 #include "sdk/skyvar/http/curl_transport.hpp"
 #include "sdk/skyvar/http/trace_logging_transport.hpp"
 #include "support/json_reader.hpp"
@@ -28,39 +29,155 @@ std::string QuarnClient::getURL(std::string_view path) const {
   return quarnEndpoint + "/v1" + std::string(path);
 }
 
-void FailEnvelope(const utils::Value& errors, int statusCode) {
-  throw sdk::rest::ErrorResponse(statusCode, support::json::Compact(errors));
-}
+namespace {
 
-void CheckEnvelope(const utils::Value& envelope, int statusCode) {
-  if (!envelope.is_object()) return;
-  // Keys match ignoring letter case, as in decoding.
-  const utils::Value* success = nullptr;
-  const utils::Value* errors = nullptr;
-  for (auto it = envelope.begin(); it != envelope.end(); ++it) {
-    if (!success && models::json_fields::detail::EqualFold(it.key(), "success")) success = &it.value();
-    if (!errors && models::json_fields::detail::EqualFold(it.key(), "errors")) errors = &it.value();
+using models::json_fields::detail::EqualFold;
+
+// Finds a member "success" that is false among the members of a top-level
+// object while the answer is read, building nothing: most answers pass, and
+// a large one is not held twice. Stops at the first sign either way.
+class RefusalScan final : public nlohmann::json_sax<utils::Value> {
+ public:
+  bool refused = false;
+
+  bool null() override { return true; }
+  bool boolean(bool b) override {
+    if (depth_ == 1 && successKey_ && !b) {
+      refused = true;
+      return false;
+    }
+    return true;
   }
-  if (success && success->is_boolean() && !success->get<bool>() && errors && errors->is_array() &&
-      !errors->empty())
-    FailEnvelope(*errors, statusCode);
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override {
+    ++depth_;
+    return true;
+  }
+  bool key(string_t& k) override {
+    if (depth_ == 1) successKey_ = EqualFold(k, "success");
+    return true;
+  }
+  bool end_object() override {
+    --depth_;
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    ++depth_;
+    return depth_ > 1;  // a list is no envelope
+  }
+  bool end_array() override {
+    --depth_;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  int depth_ = 0;
+  bool successKey_ = false;
+};
+
+// The member `name` of an object, letter case ignored; the first one that matches.
+const utils::Value* Member(const utils::Value& object, std::string_view name) {
+  for (auto it = object.begin(); it != object.end(); ++it)
+    if (EqualFold(it.key(), name)) return &it.value();
+  return nullptr;
 }
 
-void CheckEnvelopeBody(const std::string& body, int statusCode) {
+std::string Text(const utils::Value& v) {
+  return v.is_string() ? v.get<std::string>() : support::json::Compact(v);
+}
+
+models::ResponseInfo Entry(const utils::Value& e) {
+  models::ResponseInfo info;
+  if (e.is_string()) {
+    info.Message = e.get<std::string>();
+    return info;
+  }
+  const utils::Value* code = e.is_object() ? Member(e, "code") : nullptr;
+  const utils::Value* message = e.is_object() ? Member(e, "message") : nullptr;
+  if (code != nullptr) info.Code = *code;
+  if (message != nullptr && !message->is_null()) info.Message = Text(*message);
+  if (info.Code.is_null() && info.Message.empty()) info.Message = support::json::Compact(e);
+  return info;
+}
+
+// The errors member as entries: a list entry by entry, a single text or
+// object as one entry, none when absent or null.
+std::vector<models::ResponseInfo> Entries(const utils::Value* errors) {
+  std::vector<models::ResponseInfo> out;
+  if (errors == nullptr || errors->is_null()) return out;
+  if (!errors->is_array()) {
+    out.push_back(Entry(*errors));
+    return out;
+  }
+  for (const auto& e : *errors) out.push_back(Entry(e));
+  return out;
+}
+
+std::string RefusalText(const std::vector<models::ResponseInfo>& errors) {
+  if (errors.empty())
+    return i18n::T("The service answered that the request failed, without giving a reason.");
+  std::string text = i18n::T("The service answered that the request failed:");
+  for (const auto& e : errors) {
+    text += '\n';
+    if (!e.Code.is_null()) {
+      text += Text(e.Code);
+      if (!e.Message.empty()) text += ": ";
+    }
+    text += e.Message;
+  }
+  return text;
+}
+
+}  // namespace
+
+RefusalError::RefusalError(std::vector<models::ResponseInfo> errors)
+    : std::runtime_error(RefusalText(errors)), Errors(std::move(errors)) {}
+
+void CheckAnswer(const utils::Value& answer) {
+  if (!answer.is_object()) return;
+  bool refused = false;
+  for (auto it = answer.begin(); it != answer.end(); ++it)
+    if (EqualFold(it.key(), "success") && it->is_boolean() && !it->get<bool>()) refused = true;
+  if (refused) throw RefusalError(Entries(Member(answer, "errors")));
+}
+
+void CheckAnswer(const nlohmann::json& answer) {
+  if (!answer.is_object()) return;
+  for (auto it = answer.begin(); it != answer.end(); ++it)
+    if (EqualFold(it.key(), "success") && it->is_boolean() && !it->get<bool>())
+      CheckAnswer(utils::Value(answer));
+}
+
+void CheckAnswerBody(std::string_view body) {
   auto start = body.find_first_not_of(" \t\r\n");
-  if (start == std::string::npos || body[start] != '{') return;
-  utils::Value envelope;
+  if (start == std::string_view::npos || body[start] != '{') return;
+  RefusalScan scan;
   try {
-    envelope = support::json::ParseFirst(body);
+    support::json::Read(body, true, scan);
   } catch (const support::json::SyntaxError&) {
-    return;  // not an envelope
+    return;  // not an answer of the service's
   }
-  CheckEnvelope(envelope, statusCode);
+  if (!scan.refused) return;
+  utils::Value answer;
+  try {
+    answer = support::json::ParseFirst(body);
+  } catch (const support::json::SyntaxError&) {
+    // Broken after it said success false: a refusal whose reasons cannot be read.
+    throw RefusalError({});
+  }
+  CheckAnswer(answer);
 }
 
 sdk::http::Response QuarnClient::do_(sdk::rest::Request& request) {
   auto response = send([&] { return client.Do(request); });
-  CheckEnvelopeBody(response.Body, response.StatusCode);
+  CheckAnswerBody(response.Body);
   return response;
 }
 

@@ -8,7 +8,9 @@
 #include <istream>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -36,24 +38,78 @@
 #include "sdk/common/rest/request.hpp"
 #include "sdk/plugin/plugin_context.hpp"
 #include "sdk/skyvar/http/message.hpp"
+#include "support/json_reader.hpp"
 
 // The one client of a run through which the plug-in talks to the service, the
 // resource controller and the resource catalog. Operations throw what the
 // REST layer throws (transport errors, sdk::rest::ErrorResponse, decoding
-// errors) or the token refresh's error, unchanged; the service's envelope is
-// never read here.
+// errors), the token refresh's error, unchanged, or RefusalError for an
+// answer that says "success": false.
 namespace quarn::api {
 
-/// Throws sdk::rest::ErrorResponse with `statusCode` and the envelope's
-/// `errors` (compact JSON) as its message: the failure of an answer that came
-/// with a success status but says success false.
-[[noreturn]] void FailEnvelope(const utils::Value& errors, int statusCode);
+/// An answer with a successful status whose JSON object says "success": false:
+/// the service did not do what was asked. Its text gives the service's errors
+/// one a line, each with its code where it has one.
+class RefusalError : public std::runtime_error {
+ public:
+  explicit RefusalError(std::vector<models::ResponseInfo> errors);
+  /// The answer's errors in the order sent: a code (null when the entry has
+  /// none) and a message; an entry that is neither a text nor an object has
+  /// its JSON text as its message.
+  std::vector<models::ResponseInfo> Errors;
+};
 
-/// Fails (as FailEnvelope) when `body` is a JSON object whose "success" is
-/// false and whose "errors" is a non-empty list; any other body passes.
-void CheckEnvelopeBody(const std::string& body, int statusCode);
-/// The same check of an answer already read (in document order).
-void CheckEnvelope(const utils::Value& envelope, int statusCode);
+/// Throws RefusalError when `body` is a JSON object with a member "success"
+/// (letter case ignored) that is false; any other body passes.
+void CheckAnswerBody(std::string_view body);
+/// The same check of an answer already read.
+void CheckAnswer(const utils::Value& answer);
+void CheckAnswer(const nlohmann::json& answer);
+
+namespace detail {
+
+/// A result judged as it is decoded: a refusal is told as one also when the
+/// rest of its answer does not fit the result.
+template <class T>
+struct Judged {
+  T& result;
+};
+
+/// The REST client's hook for reading `body` into a Judged result. The body
+/// is looked at a second time only when the decoded result leaves the
+/// question open: no success member to read, success false or absent, or
+/// the answer not of the result's shape.
+template <class T>
+void DecodeAnswer(std::string_view body, Judged<T>& judged) {
+  try {
+    DecodeAnswer(body, judged.result);
+  } catch (...) {
+    CheckAnswerBody(body);
+    throw;
+  }
+  if constexpr (requires {
+                  { judged.result.Success } -> std::convertible_to<bool>;
+                }) {
+    if (!judged.result.Success) CheckAnswerBody(body);
+  } else {
+    CheckAnswerBody(body);  // a record without envelope members
+  }
+}
+
+}  // namespace detail
+
+/// What of the JSON `body` fits `result` read into it (models::FromJSONLenient);
+/// a body that is not JSON leaves `result` as it is.
+template <class T>
+void ReadWhatFits(const std::string& body, T& result) {
+  utils::Value answer;
+  try {
+    answer = support::json::ParseFirst(body);
+  } catch (const support::json::SyntaxError&) {
+    return;
+  }
+  models::FromJSONLenient(answer, result);
+}
 
 /// The service client: its endpoints, the REST client with the two
 /// authorization headers as default headers, and the one token refresh on an
@@ -78,26 +134,28 @@ class QuarnClient {
   std::string getURL(std::string_view path) const;
 
   /// Sends the request; on a 401 refreshes the token once and sends the same
-  /// request again. Returns the answer of the last send. An envelope that says
-  /// success false and holds errors fails the operation (FailEnvelope).
+  /// request again. Returns the answer of the last send. An answer that says
+  /// success false fails the operation (CheckAnswerBody).
   sdk::http::Response do_(sdk::rest::Request& request);
   /// As above, the answer put into `result` (an output stream receives the raw
-  /// body, anything else is decoded from the JSON body).
+  /// body, anything else is decoded from the JSON body). A body streamed into
+  /// an output stream is a file, not an answer, and is not judged.
   template <class T>
   sdk::http::Response do_(sdk::rest::Request& request, T& result) {
-    auto response = send([&] { return client.Do(request, result); });
-    if constexpr (requires {
-                    { result.Success } -> std::convertible_to<bool>;
-                    result.Errors.has_value();
-                  }) {
-      if (!result.Success && result.Errors && !result.Errors->empty())
-        FailEnvelope(models::ToJSON(result.Errors), response.StatusCode);
-    } else if constexpr (std::is_same_v<T, utils::Value>) {
-      CheckEnvelope(result, response.StatusCode);  // the answer is not read twice
-    } else if constexpr (std::is_same_v<T, nlohmann::json>) {
-      CheckEnvelopeBody(response.Body, response.StatusCode);  // its errors in the order sent
+    if constexpr (std::is_base_of_v<std::ostream, T>) {
+      return send([&] { return client.Do(request, result); });
+    } else if constexpr (nlohmann::detail::is_basic_json<T>::value) {
+      auto response = send([&] { return client.Do(request, result); });
+      CheckAnswer(result);
+      return response;
+    } else if constexpr (requires(std::string_view body) { DecodeAnswer(body, result); }) {
+      detail::Judged<T> judged{result};
+      return send([&] { return client.Do(request, judged); });
+    } else {
+      auto response = send([&] { return client.Do(request, result); });
+      CheckAnswerBody(response.Body);
+      return response;
     }
-    return response;
   }
 
   /// GET of a service path into `result`.
@@ -124,8 +182,17 @@ class QuarnClient {
     auto request = sdk::rest::PatchRequest(getURL(path)).Body(std::move(body));
     do_(request, result);
   }
-  /// DELETE; any 2xx answer is success, its body is not read.
+  /// DELETE. Any 2xx answer is a success whatever its body (none, empty, not
+  /// JSON, of another shape) unless it says success false: the service has
+  /// deleted, and a retry would only find nothing to delete.
   void delete_(std::string_view path);
+  /// As above, with what of the body fits read into `result`; the rest of
+  /// `result` stays as it is.
+  template <class T>
+  void delete_(std::string_view path, T& result) {
+    auto request = sdk::rest::DeleteRequest(getURL(path));
+    ReadWhatFits(do_(request).Body, result);
+  }
 
   /// The ids of the service's resource-catalog entries, in the catalog's
   /// order. Throws sdk::rest::DecodeError when the answer is not a
@@ -164,7 +231,7 @@ class QuarnClient {
   /// PUT of the whole record.
   models::DnsRecordResponse DnsRecordUpdate(std::string_view crn, std::string_view domainID,
                                             std::string_view recordID, std::string body);
-  /// DELETE; the answer's body is not read.
+  /// DELETE (delete_).
   void DnsRecordDelete(std::string_view crn, std::string_view domainID, std::string_view recordID);
 
   // Zone files (zone_file.cpp): bytes pass through unchanged both ways.
@@ -192,7 +259,7 @@ class QuarnClient {
   std::string GetDomainName(std::string_view crn, std::string_view domainID);
   /// Pauses or resumes the zone.
   models::DomainResponse DomainUpdate(std::string_view crn, std::string_view domainID, bool paused);
-  /// Removes the zone; the answer's message texts (possibly none).
+  /// Removes the zone (delete_); the answer's message texts (possibly none).
   std::vector<std::string> DomainRemove(std::string_view crn, std::string_view domainID);
   /// Asks the service to check the zone's activation; true when the answer
   /// carries at least one message.
@@ -294,7 +361,7 @@ class QuarnClient {
   /// PUT of the caller's JSON text, sent unchanged.
   models::PageRuleResponse PageRuleUpdate(std::string_view crn, std::string_view zoneID,
                                           std::string_view pageRuleID, std::string jsonString);
-  /// DELETE; the answer is decoded, so an empty body is an error.
+  /// DELETE (delete_): what of the answer fits is returned.
   models::PageRuleResponse PageRuleDelete(std::string_view crn, std::string_view zoneID,
                                           std::string_view pageRuleID);
 
@@ -311,7 +378,7 @@ class QuarnClient {
   /// PUT of the caller's JSON text, sent unchanged.
   models::RangeResponse RangeUpdate(std::string_view crn, std::string_view domainID, std::string_view appID,
                                     std::string body);
-  /// DELETE; any 2xx answer is success, its body is not read.
+  /// DELETE (delete_).
   void RangeDelete(std::string_view crn, std::string_view domainID, std::string_view appID);
   /// The report: "metrics", "dimensions", "filters", "sort", "since" and
   /// "until" each only when not empty, "time_delta" only by time and when not
@@ -338,7 +405,7 @@ class QuarnClient {
   /// Copies the script the service answers into `w` unchanged; on a failed
   /// answer writes nothing and throws.
   void WorkersScriptShow(std::string_view crn, std::string_view scriptName, std::ostream& w);
-  /// DELETE; the answer is decoded, so an empty body is an error.
+  /// DELETE (delete_): what of the answer fits is returned.
   models::WorkersScriptResponse WorkersScriptDelete(std::string_view crn, std::string_view scriptName);
   /// POST of {"pattern": pattern, "script": scriptName}.
   models::WorkersRouteResponse WorkersRouteCreate(std::string_view crn, std::string_view zoneID,
@@ -350,7 +417,7 @@ class QuarnClient {
   models::WorkersRoutesResponse WorkersRouteList(std::string_view crn, std::string_view zoneID);
   models::WorkersRouteResponse WorkersRouteShow(std::string_view crn, std::string_view zoneID,
                                                 std::string_view routeID);
-  /// DELETE; the answer is decoded, so an empty body is an error.
+  /// DELETE (delete_): what of the answer fits is returned.
   models::WorkersRouteResponse WorkersRouteDelete(std::string_view crn, std::string_view zoneID,
                                                   std::string_view routeID);
 
@@ -376,7 +443,7 @@ class QuarnClient {
   /// PATCH for "access-rules", PUT for the other kinds.
   void FirewallUpdate(std::string_view feature, std::string_view crn, std::string_view domainID,
                       std::string_view fwID, std::string body, models::FirewallResponse& respV);
-  /// DELETE; the answer's body is not read.
+  /// DELETE (delete_).
   void FirewallDelete(std::string_view feature, std::string_view crn, std::string_view domainID,
                       std::string_view fwID);
   /// One page of the zone's firewall events; "page" is sent only when above 0.
@@ -446,7 +513,7 @@ class QuarnClient {
   /// PUT of the whole rule; `body` is sent unchanged.
   models::RatelimitRuleResponse RatelimitRuleUpdate(std::string_view crn, std::string_view domainID,
                                                     std::string_view ruleID, std::string body);
-  /// DELETE; the answer's body is not read.
+  /// DELETE (delete_).
   void RatelimitRuleDelete(std::string_view crn, std::string_view domainID, std::string_view ruleID);
   /// The zone's rate-limit report, the whole answer (it has no envelope):
   /// "since" and "until" when not empty, "time_delta" when not 0.
@@ -492,7 +559,7 @@ class QuarnClient {
                                             const std::string& certType,
                                             const std::vector<std::string>& hosts);
   /// Deletes under custom_certificates for the kinds "custom" and
-  /// "legacy_custom" (exactly), else under ssl/certificate_packs.
+  /// "legacy_custom" (exactly), else under ssl/certificate_packs (delete_).
   models::DeleteResponse DeleteCert(std::string_view crn, std::string_view zoneID, std::string_view certType,
                                     std::string_view certID);
   models::CustomCertResponse CustomCertShow(std::string_view crn, std::string_view zoneID,
@@ -513,7 +580,7 @@ class QuarnClient {
   models::OriginCertificatesResponse OriginCertificatesList(std::string_view crn, std::string_view zoneID);
   models::OriginCertificateResponse OriginCertificateShow(std::string_view crn, std::string_view zoneID,
                                                           std::string_view certID);
-  /// DELETE; the answer's body is not read.
+  /// DELETE (delete_).
   void OriginCertificateDelete(std::string_view crn, std::string_view zoneID, std::string_view certID);
 
   // Load balancers, pools, monitors and events (load_balancers.cpp).

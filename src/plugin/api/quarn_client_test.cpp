@@ -241,12 +241,32 @@ TEST_F(QuarnClientTest, GetIntoAStreamReceivesTheRawBody) {
   EXPECT_EQ(out.str(), "a 300 IN A 1.2.3.4\n");
 }
 
-TEST_F(QuarnClientTest, DeleteSucceedsOnAny2xxWithOrWithoutABody) {
+// The service has deleted once it answers with a success status: whatever
+// the body, the delete is done, unless the answer says success false.
+TEST_F(QuarnClientTest, DeleteSucceedsOnAny2xxWhateverItsBodyUnlessRefused) {
   fake.On("DELETE", kZonePath).Respond(204);
   fake.On("DELETE", kZonePath).Respond(200, "not even JSON");
+  fake.On("DELETE", kZonePath).Respond(204);
+  fake.On("DELETE", kZonePath)
+      .RespondJson({{"success", true}, {"messages", {"gone"}}, {"result", {{"id", "r1"}}}});
+  fake.On("DELETE", kZonePath).RespondJson({{"success", true}, {"result", "r1"}});
+  fake.On("DELETE", kZonePath).RespondJson({{"success", false}, {"errors", {"locked"}}});
+  fake.On("DELETE", kZonePath).Respond(404, "gone");
 
   EXPECT_NO_THROW(Client().delete_(kZone));
   EXPECT_NO_THROW(Client().delete_(kZone));
+  models::DeleteResponse empty, texts, other, refused;
+  EXPECT_NO_THROW(Client().delete_(kZone, empty));
+  EXPECT_FALSE(empty.Success);
+  // What fits is read; messages given as texts do not stop the rest.
+  EXPECT_NO_THROW(Client().delete_(kZone, texts));
+  EXPECT_TRUE(texts.Success);
+  EXPECT_EQ(texts.Result.Id, "r1");
+  EXPECT_NO_THROW(Client().delete_(kZone, other));
+  EXPECT_TRUE(other.Success);
+  EXPECT_EQ(other.Result.Id, "");
+  EXPECT_THROW(Client().delete_(kZone, refused), RefusalError);
+  EXPECT_THROW(Client().delete_(kZone), sdk::rest::ErrorResponse);
 }
 
 TEST_F(QuarnClientTest, PatchSendsTextUnchangedAndOtherValuesAsJSON) {
@@ -262,40 +282,98 @@ TEST_F(QuarnClientTest, PatchSendsTextUnchangedAndOtherValuesAsJSON) {
   EXPECT_EQ(sent[1].body, R"({"value":"a\u003cb"})");
 }
 
-TEST_F(QuarnClientTest, AnEnvelopeThatSaysSuccessFalseWithErrorsIsAFailure) {
-  const nlohmann::ordered_json failed = {
-      {"success", false}, {"errors", {{{"code", 1003}, {"message", "Invalid zone"}}}}, {"result", nullptr}};
-  const std::string shown = R"([{"code":1003,"message":"Invalid zone"}])";
-  fake.On("GET", kZonePath).Times(3).RespondJson(failed);
-  fake.On("DELETE", kZonePath).RespondJson(failed);
-  fake.On("GET", kZonePath + "/legacy").RespondJson({{"SUCCESS", false}, {"Errors", {"locked"}}});
-  // Success false without errors, and success true with errors, pass as they are.
-  fake.On("GET", kZonePath + "/quiet").RespondJson({{"success", false}, {"errors", nlohmann::json::array()}});
-  fake.On("GET", kZonePath + "/odd").RespondJson({{"success", true}, {"errors", {{{"code", 1}}}}});
-
-  auto failure = [](const std::function<void()>& call) -> std::string {
-    try {
-      call();
-    } catch (const sdk::rest::ErrorResponse& e) {
-      EXPECT_EQ(e.StatusCode, 200);
-      return e.Message;
-    }
-    return "no failure";
+// An answer that says success false is a refusal whatever else it holds and
+// whatever the operation decodes it into; its errors are the service's.
+TEST_F(QuarnClientTest, AnAnswerThatSaysSuccessFalseIsARefusal) {
+  const std::string kFailed = "The service answered that the request failed:";
+  const std::string kNoReason = "The service answered that the request failed, without giving a reason.";
+  struct Case {
+    std::string body;
+    std::string want;
   };
-  models::DeleteResponse typed;
-  models::LegacyEnvelope<models::DeleteResult> legacy;
-  Answer raw;
-  EXPECT_EQ(failure([&] { Client().get(kZone, typed); }), shown);
-  EXPECT_EQ(failure([&] { Client().get(kZone, raw); }), shown);
-  EXPECT_EQ(failure([&] {
-              auto request = sdk::rest::GetRequest(Client().getURL(kZone));
-              Client().do_(request);
-            }),
-            shown);
-  EXPECT_EQ(failure([&] { Client().delete_(kZone); }), shown);
-  EXPECT_EQ(failure([&] { Client().get(kZone + "/legacy", legacy); }), R"(["locked"])");
-  EXPECT_NO_THROW(Client().get(kZone + "/quiet", typed));
-  EXPECT_NO_THROW(Client().get(kZone + "/odd", typed));
+  const Case cases[] = {
+      {R"({"success":false,"errors":[{"code":1003,"message":"Invalid zone"},{"code":"x1","message":"worse"}],)"
+       R"("result":null})",
+       kFailed + "\n1003: Invalid zone\nx1: worse"},
+      // Entries of every shape, and members a typed result cannot take.
+      {R"({"SUCCESS":false,"Errors":["locked",{"message":"no code"},{"code":7},{"other":1},5],)"
+       R"("messages":["texts"],"result":"none"})",
+       kFailed + "\nlocked\nno code\n7\n{\"other\":1}\n5"},
+      {R"({"success":false,"errors":{"code":9,"message":"one"}})", kFailed + "\n9: one"},
+      {R"({"success":false,"errors":[]})", kNoReason},
+      {R"({"success":false,"errors":null})", kNoReason},
+      {R"({"result":{"id":"x"},"success":false})", kNoReason},
+  };
+  // One call of each kind of result the client reads.
+  const std::pair<const char*, std::function<void()>> calls[] = {
+      {"typed envelope",
+       [&] {
+         models::DeleteResponse r;
+         Client().get(kZone, r);
+       }},
+      {"legacy envelope",
+       [&] {
+         models::LegacyEnvelope<utils::Value> r;
+         Client().get(kZone, r);
+       }},
+      {"record without envelope members",
+       [&] {
+         models::RatelimitAnalyticsResponse r;
+         Client().get(kZone, r);
+       }},
+      {"JSON in order",
+       [&] {
+         utils::Value r;
+         Client().get(kZone, r);
+       }},
+      {"JSON sorted",
+       [&] {
+         Answer r;
+         Client().get(kZone, r);
+       }},
+      {"raw",
+       [&] {
+         auto request = sdk::rest::GetRequest(Client().getURL(kZone));
+         Client().do_(request);
+       }},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [kind, call] : calls) {
+      SCOPED_TRACE(std::string(kind) + ": " + c.body);
+      fake.On("GET", kZonePath).Respond(testsupport::Response::Text(c.body, 200, "application/json"));
+      try {
+        call();
+        ADD_FAILURE() << "no refusal";
+      } catch (const RefusalError& e) {
+        EXPECT_EQ(e.what(), c.want);
+      }
+    }
+  }
+}
+
+TEST_F(QuarnClientTest, OnlyASuccessMemberOfTheAnswerThatIsFalseRefuses) {
+  const std::string bodies[] = {
+      R"({"success":true,"errors":[{"code":1,"message":"odd"}]})",
+      R"({"result":{"id":"x"}})",
+      R"({"success":"false"})",
+      R"({"success":null,"errors":["x"]})",
+      R"([{"success":false}])",
+      R"({"result":{"success":false}})",
+      "not JSON {\"success\":false}",
+  };
+  for (const auto& body : bodies) {
+    SCOPED_TRACE(body);
+    fake.On("GET", kZonePath).Times(2).Respond(testsupport::Response::Text(body, 200, "application/json"));
+    auto request = sdk::rest::GetRequest(Client().getURL(kZone));
+
+    EXPECT_NO_THROW(Client().do_(request));
+    if (body.starts_with("{")) {
+      utils::Value tree;
+      EXPECT_NO_THROW(Client().get(kZone, tree));
+    } else {
+      EXPECT_NO_THROW(Client().do_(request));
+    }
+  }
 }
 
 }  // namespace

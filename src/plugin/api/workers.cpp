@@ -61,9 +61,8 @@ void QuarnClient::WorkersScriptShow(std::string_view crn, std::string_view scrip
 
 models::WorkersScriptResponse QuarnClient::WorkersScriptDelete(std::string_view crn,
                                                                std::string_view scriptName) {
-  auto request = sdk::rest::DeleteRequest(getURL(getWorkersScriptURL(crn, scriptName)));
   models::WorkersScriptResponse answer;
-  do_(request, answer);
+  delete_(getWorkersScriptURL(crn, scriptName), answer);
   return answer;
 }
 
@@ -103,9 +102,8 @@ models::WorkersRouteResponse QuarnClient::WorkersRouteShow(std::string_view crn,
 
 models::WorkersRouteResponse QuarnClient::WorkersRouteDelete(std::string_view crn, std::string_view zoneID,
                                                              std::string_view routeID) {
-  auto request = sdk::rest::DeleteRequest(getURL(getWorkersRouteURL(crn, zoneID, routeID)));
   models::WorkersRouteResponse answer;
-  do_(request, answer);
+  delete_(getWorkersRouteURL(crn, zoneID, routeID), answer);
   return answer;
 }
 

@@ -72,7 +72,7 @@ TEST_F(WorkersTest, ScriptListAndDeleteAreAtInstanceLevel) {
   ASSERT_EQ(list.Result.size(), 2u);
   EXPECT_EQ(list.Result.begin()->Etag, "e1");
   EXPECT_EQ(Client().WorkersScriptDelete(kCRN, "s1").Result.ID, "s1");
-  EXPECT_THROW(Client().WorkersScriptDelete(kCRN, "s2"), sdk::rest::ErrEmptyResponseBody);
+  EXPECT_EQ(Client().WorkersScriptDelete(kCRN, "s2").Result.ID, "");
 }
 
 TEST_F(WorkersTest, RouteOperationsCarryTheZoneAndAJsonBody) {

@@ -47,9 +47,8 @@ models::DomainResponse QuarnClient::DomainUpdate(std::string_view crn, std::stri
 }
 
 std::vector<std::string> QuarnClient::DomainRemove(std::string_view crn, std::string_view domainID) {
-  auto request = sdk::rest::DeleteRequest(getURL(getDomainsURL(crn, domainID)));
   models::DomainRemoveResponse answer;
-  do_(request, answer);
+  delete_(getDomainsURL(crn, domainID), answer);
   return answer.Messages.value_or(std::vector<std::string>{});
 }
 

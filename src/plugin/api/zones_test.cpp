@@ -90,8 +90,8 @@ TEST_F(ZonesTest, RemoveReturnsTheAnswersMessages) {
 
   EXPECT_EQ(Client().DomainRemove(kCRN, "z1"), (std::vector<std::string>{"zone removed", "bye"}));
   EXPECT_TRUE(Client().DomainRemove(kCRN, "z2").empty());
-  // The answer is decoded, so an empty one is the REST layer's error.
-  EXPECT_ANY_THROW(Client().DomainRemove(kCRN, "z3"));
+  // A delete is done whatever the body of its successful answer.
+  EXPECT_TRUE(Client().DomainRemove(kCRN, "z3").empty());
 }
 
 TEST_F(ZonesTest, ActivationCheckIsActiveExactlyWhenTheAnswerHasAMessage) {

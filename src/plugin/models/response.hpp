@@ -25,9 +25,9 @@
 // as an entry with a code and a message (kept as its message text); anything
 // else does not decode.
 //
-// The service client fails an operation whose envelope says success false
-// and holds errors (see api::CheckEnvelope), so a command never shows an
-// empty result as a success.
+// The service client fails an operation whose answer says success false
+// (see api::CheckAnswer), so a command never shows an empty result as a
+// success.
 namespace quarn::models {
 
 /// One entry of an envelope's errors or messages.

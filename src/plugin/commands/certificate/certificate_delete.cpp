@@ -37,7 +37,7 @@ void CertDelete::Run(cli::Context& c) {
   auto [zone, id] = GetArgWithDomainID(ARGS_CERT, c);
   // The pack's type decides where it is deleted, so it is looked up first.
   auto answer = Client->ListCerts(GetCrn(), zone);
-  const auto* pack = answer.ResultInfo.Count == 0 ? nullptr : answer.Result.Search(id);
+  const auto* pack = answer.Result.Search(id);
   if (pack == nullptr)
     throw errors::InvalidParameter(
         T("Can not found certificate with ID '{{.CertID}}' in DNS domain '{{.DomainID}}'.",

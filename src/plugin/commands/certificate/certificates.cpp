@@ -30,7 +30,8 @@ void CertificateList::Run(cli::Context& c) {
   auto zone = GetDomainID(c);
   Say(T("Retrieving certificates for DNS domain '{{.DomainID}}' ...", {{"DomainID", EntityNameColor(zone)}}));
   auto answer = Client->ListCerts(GetCrn(), zone);
-  if (answer.ResultInfo.Count > 0) {
+  // The entries decide: the paging block may be missing or count none while packs are listed.
+  if (!answer.Result.empty()) {
     Show(answer.Result);
   } else {
     Say(T("No certificates exist for DNS domain '{{.DomainID}}'.", {{"DomainID", EntityNameColor(zone)}}));
