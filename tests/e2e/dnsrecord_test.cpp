@@ -92,8 +92,8 @@ TEST_F(DnsRecordE2E, JsonInputIsCheckedWholeAndOnlyUpToABound) {
   ASSERT_EQ(bom.exit_status, 0) << bom;
   EXPECT_EQ(fake_.Requests("POST", Records())[0].body, "{\"ttl\": 1}");
 
-  const std::string nul = home_.path() + "/nul.json";
-  home_.WriteFile("nul.json", std::string("{\"ttl\":1}\0{\"name\":\"x\"}", 22));
+  const std::string nul = home_.path() + "/zero-byte.json";
+  home_.WriteFile("zero-byte.json", std::string("{\"ttl\":1}\0{\"name\":\"x\"}", 22));
   // Sparse: as large as the bound and one byte more, without writing it.
   const std::string endless = home_.path() + "/endless.json";
   home_.WriteFile("endless.json", "");
