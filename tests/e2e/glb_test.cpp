@@ -160,6 +160,44 @@ TEST_F(GlbE2E, ManyPoolsUnderALowOpenFileLimitAreEachAskedOnceAndCounted) {
   for (const auto& lb : printed) EXPECT_EQ(lb["AvailablePools"], "1/1") << lb["id"];
 }
 
+// Dates far from today go out as the same dates: every year 0000 to 9999
+// that a UTC date can carry, beyond what a count of nanoseconds holds.
+TEST_F(GlbE2E, EventsSendFarDatesUnchangedAndRefuseWhatUtcCannotWrite) {
+  struct Case {
+    const char* tz;
+    std::string option, date;
+    std::string sent;  // the parameter's value, or the usage error
+  };
+  const Case cases[] = {
+      {"UTC0", "--until", "9999-12-31", "9999-12-31T00:00:00Z"},
+      {"EST5", "--until", "9999-12-31", "9999-12-31T05:00:00Z"},
+      {"UTC0", "--since", "0001-01-01", "0001-01-01T00:00:00Z"},
+      {"CST-8", "--since", "0001-01-01", "0000-12-31T16:00:00Z"},
+      {"UTC0", "--since", "0000-01-01", "0000-01-01T00:00:00Z"},
+      {"UTC0", "--since", "1677-09-21", "1677-09-21T00:00:00Z"},
+      {"UTC0", "--until", "2262-04-12", "2262-04-12T00:00:00Z"},
+      {"CST-8", "--since", "0000-01-01",
+       "Incorrect Usage. --since Should be a date within the years 0000 to 9999 in UTC."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.tz) + " " + c.option + " " + c.date);
+    const bool refused = c.sent.starts_with("Incorrect Usage.");
+    if (!refused) fake_.On("GET", Events()).RespondJson(Answer(ordered_json::array()));
+
+    ProcessResult r = Run({"glb-events", c.option, c.date}, testsupport::RunOptions().Env("TZ", c.tz));
+
+    if (refused) {
+      EXPECT_EQ(r.exit_status, 1) << r;
+      EXPECT_EQ(r.out, "FAILED\n" + c.sent + "\n\n");
+      continue;
+    }
+    ASSERT_EQ(r.exit_status, 0) << r;
+    EXPECT_EQ(fake_.Requests("GET", Events()).back().Params(),
+              (testsupport::FieldMap{{c.option.substr(2), c.sent}}));
+  }
+  EXPECT_EQ(fake_.Requests().size(), std::size(cases) - 1) << fake_.Describe();
+}
+
 TEST_F(GlbE2E, ShowTakesAnyOutputAsJsonAndCarriesAvailablePools) {
   const ordered_json lb = {{"id", "lb/1"},         {"name", "www.example.com"},
                            {"fallback_pool", "A"}, {"default_pools", {"A"}},
