@@ -74,6 +74,130 @@ TEST_F(GlbE2E, ListCountsEachDistinctPoolOnceAllInFlightThroughOneTokenRefresh) 
   EXPECT_TRUE(fake_.Requests("GET", Pools()).empty()) << fake_.Describe();
 }
 
+testsupport::Response Busy(int status, const std::string& retryAfter) {
+  testsupport::Response busy = testsupport::Response::Text("busy", status);
+  busy.headers = {{"Retry-After", retryAfter}};
+  return busy;
+}
+
+// A pool whose status query fails is neither healthy nor down: each command
+// that counts available pools shows it apart, names it on standard error
+// and fails. A busy service (429, 503) is asked again, after the pause it
+// names, if that pause is short.
+TEST_F(GlbE2E, PoolsWhoseHealthCannotBeLearnedAreShownUnknownNamedAndFailTheRun) {
+  const ordered_json lb = {{"id", "lb1"},
+                           {"name", "www.example.com"},
+                           {"fallback_pool", "A"},
+                           {"default_pools", {"A", "B", "C", "D", "E"}},
+                           {"enabled", true}};
+  struct Case {
+    std::vector<std::string> args;
+    std::string method, path;
+    ordered_json answer;
+  };
+  const Case cases[] = {
+      {{"glbs", "z1", "--output", "JSON"}, "GET", Glbs(), ordered_json::array({lb})},
+      {{"glb", "z1", "lb1", "--output", "JSON"}, "GET", Glbs("z1", "lb1"), lb},
+      {{"glb-create", "z1", "-s", "{}", "--output", "JSON"}, "POST", Glbs(), lb},
+      {{"glb-update", "z1", "lb1", "-s", "{}", "--output", "JSON"}, "PUT", Glbs("z1", "lb1"), lb},
+      {{"glbs", "z1"}, "GET", Glbs(), ordered_json::array({lb})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args.back());
+    fake_.On(c.method, c.path).RespondJson(Answer(c.answer));
+    // A is busy once, then healthy; B stays busy; C is down; D is gone; E
+    // asks for a pause longer than a command waits.
+    fake_.On("GET", Pools("A")).Respond(Busy(503, "0"));
+    fake_.On("GET", Pools("A")).RespondJson(Answer(Pool("A", true)));
+    fake_.On("GET", Pools("B")).Times(4).Respond(Busy(429, " 0 "));
+    fake_.On("GET", Pools("C")).RespondJson(Answer(Pool("C", false)));
+    fake_.On("GET", Pools("D")).Respond(404, "gone");
+    fake_.On("GET", Pools("E")).Respond(Busy(503, "3600"));
+
+    ProcessResult r = Run(c.args);
+
+    EXPECT_EQ(r.exit_status, 1) << r;
+    EXPECT_EQ(
+        r.err,
+        "The health of pool 'B' is unknown: Error response from server. Status code: 429; message: busy\n"
+        "The health of pool 'D' is unknown: Error response from server. Status code: 404; message: gone\n"
+        "The health of pool 'E' is unknown: Error response from server. Status code: 503; message: busy\n");
+    if (c.args.back() == "JSON") {
+      auto printed = ordered_json::parse(r.out);
+      EXPECT_EQ((printed.is_array() ? printed[0] : printed)["AvailablePools"], "1/5 (3 unknown)") << r.out;
+    } else {
+      EXPECT_EQ(r.out,
+                "Listing GLBs of domain 'z1' for service instance 'glb-e2e' ...\n"
+                "ID    Name              Available Pools   TTL   Proxied   Enabled   \n"
+                "lb1   www.example.com   1/5 (3 unknown)   0     false     true   \n"
+                "FAILED\n"
+                "The health of these pools is unknown: B, D, E.\n\n");
+    }
+    fake_.Verify();
+  }
+}
+
+// Hundreds of pools under a low limit of open files: the queries are sent a
+// few at a time, so each is answered as it would be alone.
+TEST_F(GlbE2E, ManyPoolsUnderALowOpenFileLimitAreEachAskedOnceAndCounted) {
+  constexpr int kPools = 600;
+  ordered_json lbs = ordered_json::array();
+  for (int i = 0; i < kPools; ++i) {
+    const std::string id = "p" + std::to_string(i);
+    lbs.push_back({{"id", "lb" + std::to_string(i)}, {"name", id + ".example.com"}, {"fallback_pool", id}});
+    fake_.On("GET", Pools(id)).RespondJson(Answer(Pool(id, true)));
+  }
+  fake_.On("GET", Glbs()).RespondJson(Answer(lbs));
+
+  // Wine keeps descriptors of its own for a program: the limit is the Linux program's.
+  ProcessResult r = RunScript(
+      std::string(RunsWindowsProgram() ? "" : "ulimit -n 64 && ") + "quarnline glbs z1 --output JSON", {});
+
+  ASSERT_EQ(r.exit_status, 0) << r;
+  EXPECT_EQ(r.err, "");
+  auto printed = ordered_json::parse(r.out);
+  ASSERT_EQ(printed.size(), static_cast<std::size_t>(kPools));
+  for (const auto& lb : printed) EXPECT_EQ(lb["AvailablePools"], "1/1") << lb["id"];
+}
+
+// Dates far from today go out as the same dates: every year 0000 to 9999
+// that a UTC date can carry, beyond what a count of nanoseconds holds.
+TEST_F(GlbE2E, EventsSendFarDatesUnchangedAndRefuseWhatUtcCannotWrite) {
+  struct Case {
+    const char* tz;
+    std::string option, date;
+    std::string sent;  // the parameter's value, or the usage error
+  };
+  const Case cases[] = {
+      {"UTC0", "--until", "9999-12-31", "9999-12-31T00:00:00Z"},
+      {"EST5", "--until", "9999-12-31", "9999-12-31T05:00:00Z"},
+      {"UTC0", "--since", "0001-01-01", "0001-01-01T00:00:00Z"},
+      {"CST-8", "--since", "0001-01-01", "0000-12-31T16:00:00Z"},
+      {"UTC0", "--since", "0000-01-01", "0000-01-01T00:00:00Z"},
+      {"UTC0", "--since", "1677-09-21", "1677-09-21T00:00:00Z"},
+      {"UTC0", "--until", "2262-04-12", "2262-04-12T00:00:00Z"},
+      {"CST-8", "--since", "0000-01-01",
+       "Incorrect Usage. --since Should be a date within the years 0000 to 9999 in UTC."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.tz) + " " + c.option + " " + c.date);
+    const bool refused = c.sent.starts_with("Incorrect Usage.");
+    if (!refused) fake_.On("GET", Events()).RespondJson(Answer(ordered_json::array()));
+
+    ProcessResult r = Run({"glb-events", c.option, c.date}, testsupport::RunOptions().Env("TZ", c.tz));
+
+    if (refused) {
+      EXPECT_EQ(r.exit_status, 1) << r;
+      EXPECT_EQ(r.out, "FAILED\n" + c.sent + "\n\n");
+      continue;
+    }
+    ASSERT_EQ(r.exit_status, 0) << r;
+    EXPECT_EQ(fake_.Requests("GET", Events()).back().Params(),
+              (testsupport::FieldMap{{c.option.substr(2), c.sent}}));
+  }
+  EXPECT_EQ(fake_.Requests().size(), std::size(cases) - 1) << fake_.Describe();
+}
+
 TEST_F(GlbE2E, ShowTakesAnyOutputAsJsonAndCarriesAvailablePools) {
   const ordered_json lb = {{"id", "lb/1"},         {"name", "www.example.com"},
                            {"fallback_pool", "A"}, {"default_pools", {"A"}},
@@ -121,7 +245,7 @@ TEST_F(GlbE2E, CreateAndUpdateSendTheJsonAsWrittenAndDeleteSendsNothing) {
   const ordered_json lb = {{"id", "lb1"}, {"name", "www.example.com"}, {"fallback_pool", "A"}};
   fake_.On("POST", Glbs()).RespondJson(Answer(lb));
   fake_.On("PUT", Glbs("z1", "lb1")).RespondJson(Answer(lb));
-  fake_.On("GET", Pools("A")).Times(2).Respond(404, R"({"success":false})");
+  fake_.On("GET", Pools("A")).Times(2).RespondJson(Answer(Pool("A", false)));
   fake_.On("DELETE", Glbs("z1", "lb1")).Respond(200, "");
 
   ProcessResult created = Run({"glb-create", "z1", "-s", body, "--output", "json"});
@@ -130,7 +254,6 @@ TEST_F(GlbE2E, CreateAndUpdateSendTheJsonAsWrittenAndDeleteSendsNothing) {
 
   ASSERT_EQ(created.exit_status, 0) << created;
   EXPECT_EQ(fake_.Requests("POST", Glbs())[0].body, body);
-  // A pool that cannot be read counts, as not healthy.
   EXPECT_EQ(ordered_json::parse(created.out)["AvailablePools"], "0/1");
   ASSERT_EQ(updated.exit_status, 0) << updated;
   EXPECT_EQ(fake_.Requests("PUT", Glbs("z1", "lb1"))[0].body, body);

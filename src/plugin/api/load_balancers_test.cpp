@@ -77,12 +77,14 @@ TEST_F(LoadBalancersTest, CreateShowAndUpdateCountTheHealthyPoolsOfTheirLoadBala
   struct Case {
     const char* method;
     std::string path;
-    std::function<models::LoadBalancerResponse(QuarnClient&)> call;
+    std::function<models::LoadBalancerResponse(QuarnClient&, QuarnClient::UnknownPools&)> call;
   };
   const Case cases[] = {
-      {"POST", kGlbs, [&](QuarnClient& c) { return c.GlbCreate(kCRN, "z1", body); }},
-      {"GET", kGlbs + "/lb1", [&](QuarnClient& c) { return c.GlbShow(kCRN, "z1", "lb1"); }},
-      {"PUT", kGlbs + "/lb1", [&](QuarnClient& c) { return c.GlbUpdate(kCRN, "z1", "lb1", body); }},
+      {"POST", kGlbs, [&](QuarnClient& c, auto& unknown) { return c.GlbCreate(kCRN, "z1", body, unknown); }},
+      {"GET", kGlbs + "/lb1",
+       [&](QuarnClient& c, auto& unknown) { return c.GlbShow(kCRN, "z1", "lb1", unknown); }},
+      {"PUT", kGlbs + "/lb1",
+       [&](QuarnClient& c, auto& unknown) { return c.GlbUpdate(kCRN, "z1", "lb1", body, unknown); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.method);
@@ -91,11 +93,16 @@ TEST_F(LoadBalancersTest, CreateShowAndUpdateCountTheHealthyPoolsOfTheirLoadBala
     fake.On("GET", kPools + "/B").RespondJson(Pool(false));
     fake.On("GET", kPools + "/C").Respond(404, R"({"success":false})");
 
-    auto answer = c.call(Client());
+    QuarnClient::UnknownPools unknown;
+    auto answer = c.call(Client(), unknown);
 
     EXPECT_EQ(answer.Result.ID, "lb1");
-    // C could not be read: it counts, but not as healthy.
-    EXPECT_EQ(answer.Result.AvailablePools, "1/3");
+    // C could not be read: it counts, as neither healthy nor down.
+    EXPECT_EQ(answer.Result.AvailablePools, "1/3 (1 unknown)");
+    ASSERT_EQ(unknown.size(), 1u);
+    EXPECT_EQ(unknown[0].ID, "C");
+    EXPECT_EQ(unknown[0].Error,
+              R"(Error response from server. Status code: 404; message: {"success":false})");
   }
 }
 
@@ -117,8 +124,10 @@ TEST_F(LoadBalancersTest, AListQueriesEachDistinctPoolOnceAllInFlightTogether) {
     });
   }
 
-  auto answer = Client().GlbList(kCRN, "z1");
+  QuarnClient::UnknownPools unknown;
+  auto answer = Client().GlbList(kCRN, "z1", unknown);
 
+  EXPECT_TRUE(unknown.empty());
   ASSERT_EQ(answer.Result.size(), 2u);
   EXPECT_EQ(answer.Result.Items->at(0).AvailablePools, "2/2");
   EXPECT_EQ(answer.Result.Items->at(1).AvailablePools, "1/2");
@@ -129,11 +138,13 @@ TEST_F(LoadBalancersTest, AListQueriesEachDistinctPoolOnceAllInFlightTogether) {
 }
 
 TEST_F(LoadBalancersTest, AFailedListQueriesNoPoolAndAnEmptyOneNeedsNone) {
+  QuarnClient::UnknownPools unknown;
   fake.On("GET", kGlbs).Respond(500, "down");
-  EXPECT_THROW(Client().GlbList(kCRN, "z1"), sdk::rest::ErrorResponse);
+  EXPECT_THROW(Client().GlbList(kCRN, "z1", unknown), sdk::rest::ErrorResponse);
 
   fake.On("GET", kGlbs).RespondJson(Answer(nlohmann::ordered_json::array()));
-  EXPECT_TRUE(Client().GlbList(kCRN, "z1").Result.empty());
+  EXPECT_TRUE(Client().GlbList(kCRN, "z1", unknown).Result.empty());
+  EXPECT_TRUE(unknown.empty());
   EXPECT_EQ(fake.Requests().size(), 2u) << fake.Describe();
 }
 

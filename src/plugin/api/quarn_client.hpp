@@ -592,14 +592,25 @@ class QuarnClient {
   static std::string getGlbPoolsURL(std::string_view crn, std::string_view id = {});
   /// "/{crn}/load_balancers/monitors", with "/{id}" when id is not empty.
   static std::string getGlbMonitorsURL(std::string_view crn, std::string_view id = {});
-  /// Create, show and update complete the load balancer with its available pools.
-  models::LoadBalancerResponse GlbCreate(std::string_view crn, std::string_view zone, std::string body);
+  /// A pool whose health could not be learned, with the error of its last query.
+  struct UnknownPool {
+    std::string ID;
+    std::string Error;
+  };
+  using UnknownPools = std::vector<UnknownPool>;
+  /// Create, show and update complete the load balancer with its available
+  /// pools (getAvailablePools); `unknown` receives the pools whose health
+  /// could not be learned.
+  models::LoadBalancerResponse GlbCreate(std::string_view crn, std::string_view zone, std::string body,
+                                         UnknownPools& unknown);
   /// Every load balancer completed with its available pools; each distinct
-  /// pool of the whole list is queried once, all at the same time.
-  models::LoadBalancerListResponse GlbList(std::string_view crn, std::string_view zone);
-  models::LoadBalancerResponse GlbShow(std::string_view crn, std::string_view zone, std::string_view id);
+  /// pool of the whole list is queried once.
+  models::LoadBalancerListResponse GlbList(std::string_view crn, std::string_view zone,
+                                           UnknownPools& unknown);
+  models::LoadBalancerResponse GlbShow(std::string_view crn, std::string_view zone, std::string_view id,
+                                       UnknownPools& unknown);
   models::LoadBalancerResponse GlbUpdate(std::string_view crn, std::string_view zone, std::string_view id,
-                                         std::string body);
+                                         std::string body, UnknownPools& unknown);
   void GlbDelete(std::string_view crn, std::string_view zone, std::string_view id);
   models::LoadBalancerPoolResponse GlbPoolCreate(std::string_view crn, std::string body);
   models::LoadBalancerPoolListResponse GlbPoolList(std::string_view crn);
@@ -614,10 +625,14 @@ class QuarnClient {
   void GlbMonitorDelete(std::string_view crn, std::string_view id);
   /// The pool's "healthy" flag; throws what GlbPoolShow throws.
   bool GetPoolHealthyStatus(std::string_view crn, std::string_view poolID);
-  /// Fills AvailablePools of every load balancer: each distinct pool id of
-  /// them all is asked for once, all at the same time; a failed query counts
-  /// as not healthy.
-  void getAvailablePools(std::string_view crn, std::vector<models::LoadBalancer>& lbs);
+  /// Fills AvailablePools of every load balancer ("2/3", or with the count of
+  /// pools whose health is unknown, "1/3 (1 unknown)"): each distinct pool id
+  /// of them all is asked for once, several at a time (support::Parallelize).
+  /// A query answered 429 or 503 is sent again a few times after the pause
+  /// the answer asks for (a few seconds at most); a pool whose query still
+  /// fails is unknown, never counted as down. Returns the unknown pools in
+  /// the order the load balancers name them.
+  UnknownPools getAvailablePools(std::string_view crn, std::vector<models::LoadBalancer>& lbs);
   /// The health events; each filter is sent as its query parameter only when
   /// it is not empty ("since", "until", "origin_name", "pool_name",
   /// "origin_healthy", "pool_healthy").

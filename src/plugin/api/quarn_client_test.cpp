@@ -184,10 +184,11 @@ TEST_F(QuarnClientTest, OtherFailuresAreNotResent) {
   EXPECT_EQ(fake.Requests().size(), 1u);
 }
 
-// All thirty meet the 401 before any refresh is done: one refresh serves
-// them all, and every one is resent with its token.
+// As many requests as a group sends at once all meet the 401 before any
+// refresh is done: one refresh serves them all, and every one is resent with
+// its token.
 TEST_F(QuarnClientTest, ConcurrentRequestsWithAStaleTokenShareOneRefresh) {
-  constexpr int kRequests = 30;
+  constexpr int kRequests = static_cast<int>(support::kMaxInFlight);
   testsupport::IamTokenEndpoint iam(fake, testsupport::kInitialRefreshToken, 1);
   testsupport::ArrivalLatch stale(kRequests);
   fake.SetGuard([&](const testsupport::RecordedRequest& r) -> std::optional<Response> {

@@ -17,10 +17,11 @@ struct SettingTask {
   std::function<void()> Run;
 };
 
-/// Runs every task at the same time and returns once all have ended. A task
-/// that throws fails its setting: the failures come back in the tasks' order,
-/// each with the error's text. An abort is no failure of one setting but the
-/// end of the run: it is rethrown once every task has ended.
+/// Runs the tasks, several at a time (support::Parallelize), and returns once
+/// all have ended. A task that throws fails its setting: the failures come
+/// back in the tasks' order, each with the error's text. An abort is no
+/// failure of one setting but the end of the run: it is rethrown once every
+/// task has ended.
 models::SettingFailures ParallelizeSettings(const std::vector<SettingTask>& tasks);
 
 }  // namespace quarn::api

@@ -101,8 +101,13 @@ TimePoint Before(TimePoint now, Span span, const TimeZone& zone) {
 }
 
 std::string UTCSeconds(TimePoint t) {
-  const auto whole = std::chrono::floor<std::chrono::seconds>(t);
-  const CivilTime c = CivilFromSeconds(whole.time_since_epoch().count());
+  // A TimePoint's years are all within four digits.
+  return *UTCSeconds(std::chrono::floor<std::chrono::seconds>(t).time_since_epoch().count());
+}
+
+std::optional<std::string> UTCSeconds(std::int64_t unixSeconds) {
+  const CivilTime c = CivilFromSeconds(unixSeconds);
+  if (c.year < 0 || c.year > 9999) return std::nullopt;
   return fmt::format("{:04d}-{:02d}-{:02d}T{:02d}:{:02d}:{:02d}Z", c.year, c.month, c.day, c.hour, c.minute,
                      c.second);
 }

@@ -87,6 +87,11 @@ TimePoint Before(TimePoint now, Span span, const TimeZone& zone);
 /// `t` in UTC as "YYYY-MM-DDThh:mm:ssZ"; a fraction of a second is dropped.
 std::string UTCSeconds(TimePoint t);
 
+/// The instant `unixSeconds` seconds after the epoch in the same form, for
+/// instants beyond the years a TimePoint holds (about 1678 to 2261); nothing
+/// when its year is not one of 0000 to 9999, which four digits cannot write.
+std::optional<std::string> UTCSeconds(std::int64_t unixSeconds);
+
 /// Whole minutes from `from` to `to`, truncated toward zero.
 std::int64_t MinutesBetween(TimePoint from, TimePoint to);
 

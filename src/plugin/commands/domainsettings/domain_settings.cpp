@@ -72,7 +72,7 @@ void domainSettings::GroupDomainSettings(const std::string& domainID, const std:
   const std::vector<std::string> features = GroupFeatures(group);
   const std::string crn = GetCrn();
 
-  // One request per feature, all at once; each task fills only its own slot.
+  // One request per feature, several at a time; each task fills only its own slot.
   std::vector<std::optional<models::DomainSetting>> read(features.size());
   std::vector<api::SettingTask> tasks;
   for (std::size_t i = 0; i < features.size(); ++i)

@@ -1,6 +1,10 @@
 #include "plugin/commands/glb/glb.hpp"
 
+#include <iostream>
+#include <stdexcept>
+
 #include "plugin/constant/constant.hpp"
+#include "plugin/constant/tables.hpp"
 #include "plugin/i18n/i18n.hpp"
 #include "sdk/skyvar/terminal/color.hpp"
 
@@ -8,6 +12,7 @@ namespace quarn::glb {
 
 using i18n::T;
 using sdk::terminal::EntityNameColor;
+using sdk::terminal::EscapeControls;
 
 std::string_view glb::CommandName() const {
   return "glb";
@@ -33,9 +38,9 @@ void glb::Run(cli::Context& c) {
         {{"GLB", EntityNameColor(id)},
          {"Domain", EntityNameColor(zone)},
          {"Instance", EntityNameColor(Instance)}}));
-  auto answer = Client->GlbShow(GetCrn(), zone, id);
-  Ok();
-  Show(answer.Result);
+  api::QuarnClient::UnknownPools unknown;
+  auto answer = Client->GlbShow(GetCrn(), zone, id, unknown);
+  showWithPoolHealth(answer.Result, unknown);
 }
 
 std::pair<std::string, std::string> glb::getGlbID(const cli::Context& c) const {
@@ -44,6 +49,26 @@ std::pair<std::string, std::string> glb::getGlbID(const cli::Context& c) const {
 
 std::string glb::getDesc() const {
   return GetJsonDesc(models::LoadBalancer{}, T("The JSON data describing a global load balancer."));
+}
+
+void glb::showWithPoolHealth(const models::Storer& result, const api::QuarnClient::UnknownPools& unknown) {
+  if (unknown.empty()) {
+    Ok();
+    Show(result);
+    return;
+  }
+  // Named on standard error in either mode, so that standard output holds
+  // only the result; the service's error texts may carry control characters.
+  std::string pools;
+  for (const auto& pool : unknown) {
+    std::cerr << EscapeControls(T("The health of pool '{{.Pool}}' is unknown: {{.Error}}",
+                                  {{"Pool", pool.ID}, {"Error", pool.Error}})) +
+                     "\n";
+    pools += (pools.empty() ? "" : constant::Translated().SYMBOL_COMMA) + pool.ID;
+  }
+  Show(result);
+  if (!Output.empty()) command::Exit(1);
+  throw std::runtime_error(T("The health of these pools is unknown: {{.Pools}}.", {{"Pools", pools}}));
 }
 
 }  // namespace quarn::glb

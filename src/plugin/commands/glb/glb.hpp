@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "plugin/api/quarn_client.hpp"
 #include "plugin/command/base.hpp"
 #include "plugin/models/load_balancer.hpp"
 
@@ -26,6 +27,13 @@ class glb : public command::BaseCommand {
   std::pair<std::string, std::string> getGlbID(const cli::Context& c) const;
   /// The usage text of "--json-str" of create and update.
   std::string getDesc() const;
+  /// The end of a command that got load balancers back: "OK" and `result`.
+  /// When the health of some of their pools could not be learned, there is
+  /// no "OK": each such pool is named with its error on standard error,
+  /// `result` is shown (its unknown pools counted apart), and the run fails:
+  /// in table mode with a summary naming the pools, with --output JSON with
+  /// exit status 1 and nothing more on standard output.
+  void showWithPoolHealth(const models::Storer& result, const api::QuarnClient::UnknownPools& unknown);
 };
 
 /// `glb-create`: a new load balancer from JSON input.
@@ -82,7 +90,8 @@ std::string healthyUsage(const std::string& object);
 
 /// A local date and time "YYYY-MM-DD hh:mm:ss" (strictly so) in the process's
 /// time zone (TZ) as RFC 3339 in UTC ("2018-11-25T16:00:00Z"); nullopt when
-/// the text does not fit or names no real date or time.
+/// the text does not fit or names no real date or time. Throws
+/// std::out_of_range when the UTC year is not one of 0000 to 9999.
 std::optional<std::string> locToUTC(const std::string& local);
 
 /// `glb-pool`: one pool's details. Its shared operations serve the other

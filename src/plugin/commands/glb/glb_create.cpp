@@ -28,9 +28,9 @@ void glbCreate::Run(cli::Context& c) {
   auto zone = GetDomainID(c);
   Say(T("Creating GLB in domain '{{.Domain}}' for service instance '{{.Instance}}' ...",
         {{"Domain", EntityNameColor(zone)}, {"Instance", EntityNameColor(Instance)}}));
-  auto answer = Client->GlbCreate(GetCrn(), zone, JsonStr);
-  Ok();
-  Show(answer.Result);
+  api::QuarnClient::UnknownPools unknown;
+  auto answer = Client->GlbCreate(GetCrn(), zone, JsonStr, unknown);
+  showWithPoolHealth(answer.Result, unknown);
 }
 
 }  // namespace quarn::glb

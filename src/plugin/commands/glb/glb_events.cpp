@@ -1,7 +1,7 @@
 #include <cctype>
-#include <chrono>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "plugin/commands/glb/glb.hpp"
@@ -39,7 +39,13 @@ int DaysIn(int year, int month) {
 // The date option as the service wants it: the start of that day in the local
 // time zone, in UTC.
 std::string DateOption(const std::string& value, const std::string& option) {
-  auto utc = locToUTC(value + " 00:00:00");
+  std::optional<std::string> utc;
+  try {
+    utc = locToUTC(value + " 00:00:00");
+  } catch (const std::out_of_range&) {
+    throw errors::InvalidUsageError(option + " " +
+                                    T("Should be a date within the years 0000 to 9999 in UTC."));
+  }
   if (!utc)
     throw errors::InvalidUsageError(option + " " +
                                     T("Should be in ISO8601 format as following: \"2018-11-26\"."));
@@ -68,7 +74,11 @@ std::optional<std::string> locToUTC(const std::string& local) {
   // The local zone the analytics windows use, so TZ reads alike on every platform.
   const utils::TimeZone& zone = utils::LocalZone();
   const std::int64_t at = zone.FromLocal({*year, *month, *day, *hour, *minute, *second});
-  return utils::UTCSeconds(utils::TimePoint(std::chrono::seconds(at)));
+  // Whole seconds all the way: a count of nanoseconds would not hold years
+  // before 1678 or after 2261.
+  auto utc = utils::UTCSeconds(at);
+  if (!utc) throw std::out_of_range("the time " + local + " falls outside the years 0000 to 9999 in UTC");
+  return utc;
 }
 
 std::string healthyUsage(const std::string& object) {

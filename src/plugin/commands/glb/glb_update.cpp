@@ -31,9 +31,9 @@ void glbUpdate::Run(cli::Context& c) {
         {{"GLB", EntityNameColor(id)},
          {"Domain", EntityNameColor(zone)},
          {"Instance", EntityNameColor(Instance)}}));
-  auto answer = Client->GlbUpdate(GetCrn(), zone, id, JsonStr);
-  Ok();
-  Show(answer.Result);
+  api::QuarnClient::UnknownPools unknown;
+  auto answer = Client->GlbUpdate(GetCrn(), zone, id, JsonStr, unknown);
+  showWithPoolHealth(answer.Result, unknown);
 }
 
 }  // namespace quarn::glb

@@ -29,9 +29,9 @@ void glbs::Run(cli::Context& c) {
   auto zone = GetDomainID(c);
   Say(T("Listing GLBs of domain '{{.Domain}}' for service instance '{{.Instance}}' ...",
         {{"Domain", EntityNameColor(zone)}, {"Instance", EntityNameColor(Instance)}}));
-  auto answer = Client->GlbList(GetCrn(), zone);
-  Ok();
-  Show(answer.Result);
+  api::QuarnClient::UnknownPools unknown;
+  auto answer = Client->GlbList(GetCrn(), zone, unknown);
+  showWithPoolHealth(answer.Result, unknown);
 }
 
 }  // namespace quarn::glb

@@ -24,11 +24,12 @@ std::string Shown(const std::string& body) {
 
 }  // namespace
 
-ErrorResponse::ErrorResponse(int statusCode, std::string message)
+ErrorResponse::ErrorResponse(int statusCode, std::string message, http::Header header)
     : std::runtime_error(fmt::format("Error response from server. Status code: {}; message: {}", statusCode,
                                      Shown(message))),
       StatusCode(statusCode),
-      Message(std::move(message)) {}
+      Message(std::move(message)),
+      Header(std::move(header)) {}
 
 namespace detail {
 
@@ -81,7 +82,7 @@ http::Response Client::Do(Request& request) {
 
   http::Response response = httpClient_->RoundTrip(out);
   if (response.StatusCode < 200 || response.StatusCode > 299)
-    throw ErrorResponse(response.StatusCode, response.Body);
+    throw ErrorResponse(response.StatusCode, std::move(response.Body), std::move(response.Header));
   return response;
 }
 

@@ -15,13 +15,15 @@
 
 namespace sdk::rest {
 
-/// An answer outside 200 to 299, with its status and the body as received;
-/// the text shows the body cut to its first kilobyte.
+/// An answer outside 200 to 299, with its status, the body as received and
+/// the header fields (a caller may be told when to ask again); the text shows
+/// the body cut to its first kilobyte.
 class ErrorResponse : public std::runtime_error {
  public:
-  ErrorResponse(int statusCode, std::string message);
+  ErrorResponse(int statusCode, std::string message, http::Header header = {});
   int StatusCode;
   std::string Message;
+  http::Header Header;
 };
 
 /// A successful answer without a JSON value where a result was expected.
