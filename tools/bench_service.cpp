@@ -33,6 +33,9 @@ using testsupport::Response;
 
 constexpr int kRecords = 5000;
 constexpr int kInstances = 5000;
+// The log answer: 1 GiB of NDJSON lines, made as it is sent.
+constexpr std::size_t kLogBytes = std::size_t{1} << 30;
+constexpr std::size_t kLogBlock = std::size_t{1} << 20;
 constexpr auto kSettingDelay = std::chrono::milliseconds(500);
 constexpr char kCatalogId[] = "bench-catalog-id";
 
@@ -72,17 +75,36 @@ std::vector<InstanceSpec> ManyInstances() {
   return specs;
 }
 
+// The instance named with -i: the last record of the cache file (whose
+// records are in name order), so a look-up passes over every other one.
+const InstanceSpec kNamed{"bench-999"};
+
 // A home with the default host configuration, the IAM endpoint at the fake,
-// and these instances cached with the first as the context instance.
+// and these instances cached, the first as the context instance when `context`.
 void WriteHome(const testsupport::TempHome& home, const std::string& base,
-               const std::vector<InstanceSpec>& specs) {
+               const std::vector<InstanceSpec>& specs, bool context = true) {
   home.WriteHostConfig(testsupport::HostConfig().IAMEndpoint(base));
   quarn::context::Cache cache;
   for (const auto& spec : specs)
     cache.emplace(spec.name, quarn::models::FromJSON<quarn::models::Instance>(
                                  testsupport::InstanceJson(spec, kCatalogId)));
-  cache.emplace(std::string(quarn::context::CONTEXT_INSTANCE_KEY), cache.at(kContext.name));
+  if (context) cache.emplace(std::string(quarn::context::CONTEXT_INSTANCE_KEY), cache.at(specs.front().name));
   home.WriteCache(quarn::context::EncodeCache(cache));
+}
+
+// A block of log lines as the service sends them, a whole number of lines.
+std::string LogBlock() {
+  std::string block;
+  for (int i = 0;; ++i) {
+    std::string line =
+        "{\"RayID\":\"7c0ffee" + std::to_string(100000 + i % 900000) + "\",\"ClientIP\":\"192.0.2." +
+        std::to_string(i % 250) +
+        "\",\"ClientRequestHost\":\"www.example.com\",\"ClientRequestURI\":\"/index.html?page=" +
+        std::to_string(i) + "\",\"EdgeResponseStatus\":200,\"EdgeStartTimestamp\":1700000000}\n";
+    if (block.size() + line.size() > kLogBlock) break;
+    block += line;
+  }
+  return block;
 }
 
 }  // namespace
@@ -104,6 +126,9 @@ int main(int argc, char** argv) {
   const std::string base = fake.BaseUrl();
   const std::string zone = "/v1/" + testsupport::InstanceCrn(kContext) + "/zones/z1";
   const std::string recordPath = zone + "/dns_records/r1";
+  const std::string recordTail = "/zones/z1/dns_records/r1";
+  const std::string logsPath =
+      "/v1/logpull/" + testsupport::InstanceCrn(kContext) + "/zones/z1/logs/received";
   const std::string listPath = zone + "/dns_records";
   const std::string settingsPrefix = zone + "/settings/";
   const std::string listQuery = "page=1&per_page=" + std::to_string(kRecords);
@@ -128,10 +153,22 @@ int main(int argc, char** argv) {
        {"resource_count", 1},
        {"resources", Json::array({{{"id", kCatalogId}, {"name", "quarnline-svcs"}, {"kind", "service"}}})}});
 
+  const std::string logBlock = LogBlock();
+  const std::size_t logBlocks = (kLogBytes + logBlock.size() - 1) / logBlock.size();
+  Response logs = Response::Text("", 200, "application/x-ndjson");
+  logs.length = logBlocks * logBlock.size();
+  logs.producer = [&logBlock, logBlocks](const testsupport::BodyPiece& write) {
+    for (std::size_t i = 0; i < logBlocks; ++i)
+      if (!write(logBlock)) return false;
+    return true;
+  };
+
   // Every request is answered here, so no route is used up however often the
   // benchmark repeats a run.
   fake.SetGuard([&](const testsupport::RecordedRequest& r) -> std::optional<Response> {
-    if (r.path == recordPath) return record;
+    // The record under any instance: the context one, or the one named.
+    if (r.path == recordPath || r.path.ends_with(recordTail)) return record;
+    if (r.path == logsPath) return logs;
     if (r.path == listPath) return list;
     if (r.path.starts_with(settingsPrefix)) {
       std::this_thread::sleep_for(kSettingDelay);
@@ -143,14 +180,19 @@ int main(int argc, char** argv) {
     return Response::Text("no such benchmark route", 404);
   });
 
-  testsupport::TempHome one, many, listing;
+  testsupport::TempHome one, named, many, listing;
   WriteHome(one, base, {kContext});
+  WriteHome(named, base, {kNamed}, false);
   WriteHome(many, base, specs);
   WriteHome(listing, base, specs);
 
   std::map<std::string, std::string> env = {
       {"BENCH_BASE", base},
       {"BENCH_HOME_ONE", one.path()},
+      {"BENCH_HOME_NAMED", named.path()},
+      {"BENCH_NAMED", kNamed.name},
+      {"BENCH_LOGS_URL", base + logsPath + "?start=1700000000&end=1700003600"},
+      {"BENCH_LOG_BYTES", std::to_string(logBlocks * logBlock.size())},
       {"BENCH_HOME_MANY", many.path()},
       {"BENCH_HOME_LIST", listing.path()},
       {"BENCH_RECORD_URL", base + recordPath},

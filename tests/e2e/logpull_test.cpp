@@ -5,16 +5,22 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/dns_e2e.hpp"
+#include "tests/support/gzip.hpp"
 
 namespace {
 
 using testsupport::FieldMap;
 using testsupport::PercentEncode;
 using testsupport::ProcessResult;
+using testsupport::RunOptions;
+using namespace std::string_literals;
 
 std::int64_t NowSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -42,7 +48,7 @@ TEST_F(LogpullE2E, DefaultWindowAndTheBodyPrintedAsItCame) {
   std::int64_t after = NowSeconds();
 
   ASSERT_EQ(r.exit_status, 0) << r;
-  EXPECT_EQ(r.out, kLogs + "\n");  // no progress line, no OK
+  EXPECT_EQ(r.out, kLogs);  // no progress line, no OK, no second line break
   auto sent = fake_.Requests().back().Params();
   ASSERT_EQ(sent.size(), 2u) << fake_.Describe();
   std::int64_t start = std::stoll(sent.find("start")->second), end = std::stoll(sent.find("end")->second);
@@ -187,6 +193,134 @@ TEST_F(LogpullE2E, AServiceErrorHasNoUsage) {
   EXPECT_TRUE(r.out.starts_with("FAILED\n")) << r.out;
   EXPECT_NE(r.out.find("bad window"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("USAGE"), std::string::npos) << r.out;
+}
+
+TEST_F(LogpullE2E, TheLogsReachStandardOutputByteForByte) {
+  struct Case {
+    const char* name;
+    std::string body, out;
+  } cases[] = {
+      {"CR LF lines with an escape sequence and a NUL kept as they came",
+       "{\"RayID\":\"4a1\",\"UA\":\"\x1b[31mred\\u0000\"}\r\n{\"Raw\":\"a\0b\rc\"}\r\n"s,
+       "{\"RayID\":\"4a1\",\"UA\":\"\x1b[31mred\\u0000\"}\r\n{\"Raw\":\"a\0b\rc\"}\r\n"s},
+      {"an answer without a final line break gets one", "{\"RayID\":\"4a1\"}\x07"s,
+       "{\"RayID\":\"4a1\"}\x07\n"s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake_.On("GET", Logs("received"))
+        .Respond(testsupport::Response::Text(c.body, 200, "application/x-ndjson"));
+
+    ProcessResult r = Run({"logpull", "z1"});
+
+    ASSERT_EQ(r.exit_status, 0) << r;
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+// NDJSON lines of one length, numbered, so a reader can tell each one is
+// there, whole and in its place without holding them.
+constexpr std::size_t kLineLength = 64;
+std::string LogLine(std::size_t n) {
+  char line[2 * kLineLength];
+  std::snprintf(line, sizeof line, "{\"RayID\":\"%09zu\",\"ClientRequestURI\":\"/%019zu\"}\n", n, n);
+  return line;
+}
+
+testsupport::Response NumberedLines(std::size_t count) {
+  testsupport::Response answer = testsupport::Response::Text("", 200, "application/x-ndjson");
+  answer.length = count * kLineLength;
+  answer.producer = [count](const testsupport::BodyPiece& write) {
+    std::string piece;
+    for (std::size_t n = 0; n < count; ++n) {
+      piece += LogLine(n);
+      if (piece.size() >= (std::size_t{1} << 20) || n + 1 == count) {
+        if (!write(piece)) return false;
+        piece.clear();
+      }
+    }
+    return true;
+  };
+  return answer;
+}
+
+TEST_F(LogpullE2E, AnAnswerLargerThanTheAnswerBoundStreamsWholeInLittleMemory) {
+  ASSERT_EQ(LogLine(7).size(), kLineLength);
+  // Just past the 256 MiB that bounds every answer held in memory.
+  const std::size_t large = ((std::size_t{256} << 20) + (std::size_t{1} << 20)) / kLineLength;
+  const std::size_t small = 1000;
+  fake_.On("GET", Logs("received")).Respond(NumberedLines(small));
+  fake_.On("GET", Logs("received")).Respond(NumberedLines(large));
+  // Prints the lines read and the lines out of place, and quarnline's status on the error stream.
+  const std::string script =
+      "{ (quarnline logpull z1); echo \"status $?\" >&2; } |"
+      " awk 'length($0) != 63 || substr($0, 11, 9) + 0 != NR - 1 { bad++ } END { print NR, bad + 0 }'";
+
+  ProcessResult few = RunScript(script, {});
+  ProcessResult many = RunScript(script, {}, RunOptions().Timeout(std::chrono::seconds(100)));
+
+  ASSERT_EQ(few.err, "status 0\n") << few;
+  EXPECT_EQ(few.out, std::to_string(small) + " 0\n");
+  ASSERT_EQ(many.err, "status 0\n") << many.err;
+  EXPECT_EQ(many.out, std::to_string(large) + " 0\n");
+  // The whole answer held would be 257 MiB more.
+  EXPECT_LT(many.peak_rss_kib, few.peak_rss_kib + 32 * 1024)
+      << "peak " << many.peak_rss_kib << " KiB against " << few.peak_rss_kib << " KiB for a short answer";
+}
+
+TEST_F(LogpullE2E, AStreamCutInTheMiddleEndsWithStatusOneAfterWhatArrived) {
+  std::string arrived;
+  for (std::size_t n = 0; n < 2000; ++n) arrived += LogLine(n);
+  testsupport::Response cut = testsupport::Response::Text("", 200, "application/x-ndjson");
+  cut.length = 2 * arrived.size();
+  cut.producer = [arrived](const testsupport::BodyPiece& write) {
+    write(arrived);
+    return false;  // the connection ends halfway
+  };
+  fake_.On("GET", Logs("received")).Respond(cut);
+
+  ProcessResult r = Run({"logpull", "z1"});
+
+  EXPECT_EQ(r.exit_status, 1) << r.err;
+  EXPECT_EQ(r.out, arrived) << "what arrived, and nothing after it";
+  EXPECT_TRUE(r.err.starts_with("FAILED\nGet \"" + fake_.BaseUrl() + Logs("received?"))) << r.err;
+}
+
+TEST_F(LogpullE2E, AGzipAnswerIsDecodedAndTheTraceShowsTheHeadersAsSent) {
+  const std::string logs = LogLine(1) + LogLine(2);
+  fake_.On("GET", Logs("received")).RespondWith([&](const testsupport::RecordedRequest& request) {
+    if (request.Header("Accept-Encoding").find("gzip") == std::string::npos)
+      return testsupport::Response::Text("gzip was not asked for", 400);
+    auto answer = testsupport::Response::Text(testsupport::Gzip(logs), 200, "application/x-ndjson");
+    answer.headers.emplace_back("Content-Encoding", "gzip");
+    return answer;
+  });
+
+  ProcessResult r = Run({"logpull", "z1"}, RunOptions().Env("ORVANECLOUD_TRACE", "true"));
+
+  ASSERT_EQ(r.exit_status, 0) << r;
+  EXPECT_EQ(r.out, logs);
+  const std::string sent = fake_.Requests().back().Header("Accept-Encoding");
+  EXPECT_EQ(sent, "gzip, deflate");
+  EXPECT_NE(r.err.find("\r\nAccept-Encoding: " + sent + "\r\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("\r\n\r\n[STREAMED BODY NOT SHOWN: " + std::to_string(logs.size()) + " BYTES]\n"),
+            std::string::npos)
+      << r.err;
+}
+
+TEST_F(LogpullE2E, ASlowServiceIsWaitedForWithinTheHttpTimeOut) {
+  // Silent past the 60 seconds a transfer may stall, within the host's 90.
+  home_.WriteHostConfig(DefaultHostConfig().Set("HTTPTimeout", 90));
+  fake_.On("GET", Logs("received")).RespondWith([](const testsupport::RecordedRequest&) {
+    std::this_thread::sleep_for(std::chrono::seconds(62));
+    return testsupport::Response::Text(kLogs, 200, "application/x-ndjson");
+  });
+
+  ProcessResult r = Run({"logpull", "z1"}, RunOptions().Timeout(std::chrono::seconds(100)));
+
+  ASSERT_EQ(r.exit_status, 0) << r;
+  EXPECT_EQ(r.out, kLogs);
 }
 
 }  // namespace

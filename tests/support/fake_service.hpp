@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -58,12 +59,21 @@ struct RecordedRequest {
   nlohmann::ordered_json Json() const;
 };
 
+/// Writes a piece of a produced body; false once the client has gone.
+using BodyPiece = std::function<bool(std::string_view piece)>;
+
 /// What a route answers.
 struct Response {
   int status = 200;
   std::string body;
   std::string content_type = "application/json";
   std::vector<std::pair<std::string, std::string>> headers;
+  /// Produces the body piece by piece in place of `body`, for answers too
+  /// large to hold, sent slowly or cut: it returns false to end the
+  /// connection where it stands, before the body's end.
+  std::function<bool(const BodyPiece& write)> producer{};
+  /// The length a produced body announces; without one it is sent chunked.
+  std::optional<std::size_t> length{};
 
   static Response Json(const nlohmann::ordered_json& body, int status = 200);
   static Response Text(std::string body, int status = 200, std::string content_type = "text/plain");

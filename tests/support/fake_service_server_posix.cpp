@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -60,8 +61,30 @@ FakeService::FakeService() : server_(std::make_unique<Server>()) {
   auto send = [](const Response& answer, httplib::Response& res) {
     res.status = answer.status;
     for (const auto& [name, value] : answer.headers) res.set_header(name, value);
-    if (!answer.body.empty() || !answer.content_type.empty())
+    if (answer.producer) {
+      auto produce = [producer = answer.producer](httplib::DataSink& sink) {
+        return producer([&sink](std::string_view piece) { return sink.write(piece.data(), piece.size()); });
+      };
+      if (answer.length) {
+        // Called again while less than the announced length was sent: that
+        // shortfall is the cut the producer asked for.
+        res.set_content_provider(
+            *answer.length, answer.content_type,
+            [produce, ran = std::make_shared<bool>(false)](size_t, size_t, httplib::DataSink& sink) {
+              if (*ran) return false;
+              *ran = true;
+              return produce(sink);
+            });
+      } else {
+        res.set_chunked_content_provider(answer.content_type, [produce](size_t, httplib::DataSink& sink) {
+          if (!produce(sink)) return false;
+          sink.done();
+          return true;
+        });
+      }
+    } else if (!answer.body.empty() || !answer.content_type.empty()) {
       res.set_content(answer.body, answer.content_type);
+    }
   };
   httplib::Server::Handler plain = [this, record, send](const httplib::Request& req, httplib::Response& res) {
     send(Answer(record(req)), res);

@@ -168,12 +168,22 @@ struct FakeService::Server {
   }
 
   static void Write(SOCKET s, const Response& answer) {
+    // A produced body is gathered first: what it announces (when it
+    // announces a length) and what it sent tell a cut answer as such.
+    std::string body = answer.body;
+    if (answer.producer) {
+      body.clear();
+      answer.producer([&body](std::string_view piece) {
+        body.append(piece);
+        return true;
+      });
+    }
     std::string out = fmt::format("HTTP/1.1 {} {}\r\n", answer.status, Reason(answer.status));
     for (const auto& [name, value] : answer.headers) out += name + ": " + value + "\r\n";
-    if (!answer.body.empty() || !answer.content_type.empty())
-      out += "Content-Type: " + answer.content_type + "\r\n";
-    out += fmt::format("Content-Length: {}\r\nConnection: close\r\n\r\n", answer.body.size());
-    out += answer.body;
+    if (!body.empty() || !answer.content_type.empty()) out += "Content-Type: " + answer.content_type + "\r\n";
+    out +=
+        fmt::format("Content-Length: {}\r\nConnection: close\r\n\r\n", answer.length.value_or(body.size()));
+    out += body;
     SendAll(s, out);
   }
 };

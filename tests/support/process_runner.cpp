@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -223,11 +224,12 @@ ProcessResult RunProcess(const ProcessSpec& spec) {
 
   // The streams are closed; the child may still run (it may have closed them itself).
   int status = 0;
+  rusage usage{};
   for (;;) {
-    pid_t done = ::waitpid(pid, &status, result.timed_out ? 0 : WNOHANG);
+    pid_t done = ::wait4(pid, &status, result.timed_out ? 0 : WNOHANG, &usage);
     if (done == pid) break;
     if (done < 0 && errno == EINTR) continue;
-    if (done < 0) throw SystemError(errno, "waitpid");
+    if (done < 0) throw SystemError(errno, "wait4");
     if (Clock::now() >= deadline)
       kill_group();
     else
@@ -235,6 +237,7 @@ ProcessResult RunProcess(const ProcessSpec& spec) {
   }
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  result.peak_rss_kib = usage.ru_maxrss;
   return result;
 }
 

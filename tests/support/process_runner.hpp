@@ -37,6 +37,9 @@ struct ProcessResult {
   /// The signal that ended the process, 0 if none.
   int signal = 0;
   bool timed_out = false;
+  /// The largest peak resident memory (KiB) of the program and of the
+  /// processes it started and waited for (a script's pipeline).
+  long peak_rss_kib = 0;
 };
 
 /// Prints the result for failure messages: status, then both streams.

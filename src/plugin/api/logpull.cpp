@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,12 +22,12 @@ std::string FieldList(const std::string& body) {
   return support::json::Indent(fields, 4);
 }
 
-}  // namespace
-
-std::string QuarnClient::Logpull(std::string_view crn, std::string_view domainID, bool availableFields,
-                                 const std::string& rayID, const std::string& fields,
-                                 const std::string& start, const std::string& end, std::int64_t count,
-                                 double sample, const std::string& timestamps) {
+// The request of a log pull: the field list, else one ray id's logs, else
+// the window's, each with the query values it takes.
+sdk::rest::Request LogsRequest(const QuarnClient& client, std::string_view crn, std::string_view domainID,
+                               bool availableFields, const std::string& rayID, const std::string& fields,
+                               const std::string& start, const std::string& end, std::int64_t count, double sample,
+                               const std::string& timestamps) {
   std::string path;
   if (availableFields)
     path = Path("/logpull/%s/zones/%s/logs/received/fields", crn, {domainID});
@@ -34,7 +35,7 @@ std::string QuarnClient::Logpull(std::string_view crn, std::string_view domainID
     path = Path("/logpull/%s/zones/%s/logs/rayids/%s", crn, {domainID, rayID});
   else
     path = Path("/logpull/%s/zones/%s/logs/received", crn, {domainID});
-  auto request = sdk::rest::GetRequest(getURL(path));
+  auto request = sdk::rest::GetRequest(client.getURL(path));
   if (!availableFields) {
     if (!fields.empty()) request.Query("fields", fields);
     if (!timestamps.empty()) request.Query("timestamps", timestamps);
@@ -45,9 +46,29 @@ std::string QuarnClient::Logpull(std::string_view crn, std::string_view domainID
       if (sample != 1.0) request.Query("sample", models::display::Number(sample));
     }
   }
+  return request;
+}
+
+}  // namespace
+
+std::string QuarnClient::Logpull(std::string_view crn, std::string_view domainID, bool availableFields,
+                                 const std::string& rayID, const std::string& fields,
+                                 const std::string& start, const std::string& end, std::int64_t count, double sample,
+                                 const std::string& timestamps) {
+  auto request = LogsRequest(*this, crn, domainID, availableFields, rayID, fields, start, end, count, sample,
+                             timestamps);
   auto response = do_(request);
   if (availableFields) return FieldList(response.Body);
   return response.Body;
+}
+
+void QuarnClient::LogpullStream(std::string_view crn, std::string_view domainID, const std::string& rayID,
+                                const std::string& fields, const std::string& start, const std::string& end,
+                                std::int64_t count, double sample, const std::string& timestamps,
+                                const sdk::http::BodyWriter& body) {
+  auto request =
+      LogsRequest(*this, crn, domainID, false, rayID, fields, start, end, count, sample, timestamps);
+  stream_(request, body);
 }
 
 }  // namespace quarn::api

@@ -60,5 +60,39 @@ TEST_F(LogpullTest, TheFieldListIsAnObjectOfTexts) {
   EXPECT_THROW(Client().Logpull(kCRN, "z1", true, "", "", "", "", -1, 1.0, ""), std::runtime_error);
 }
 
+TEST_F(LogpullTest, StreamedLogsPassUnchangedAndAFailingEnvelopeDoesNot) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* name;
+    std::string body;
+    bool fails;
+  } cases[] = {
+      {"NDJSON lines", "{\"RayID\":\"a\",\"URI\":\"/}{\\\"\"}\r\n{\"RayID\":\"b\"}\r\n", false},
+      {"one line", "{\"RayID\":\"a\"}\n", false},
+      {"not JSON", "\x1b[31m\0\r\nraw"s, false},
+      {"an envelope that says success false",
+       R"({"success":false,"errors":[{"code":1003,"message":"bad window"}],"result":null})", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.On("GET", kLogs + "rayids/r1")
+        .Query("fields=f")
+        .Respond(testsupport::Response::Text(c.body, 200, "application/x-ndjson"));
+    std::string got;
+    auto pull = [&] {
+      Client().LogpullStream(kCRN, "z1", "r1", "f", "s", "e", 5, 0.5, "",
+                             [&](std::string_view piece) { got.append(piece); });
+    };
+
+    if (c.fails) {
+      EXPECT_THROW(pull(), sdk::rest::ErrorResponse);
+      EXPECT_EQ(got, "");
+    } else {
+      pull();
+      EXPECT_EQ(got, c.body);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quarn::api

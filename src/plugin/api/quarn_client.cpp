@@ -7,6 +7,97 @@
 #include "support/json_writer.hpp"
 
 namespace quarn::api {
+namespace {
+
+// The most of a streamed answer's beginning held back while it may still be
+// an envelope that fails the operation: such an envelope is short.
+constexpr std::size_t kMaxHeldEnvelope = std::size_t{64} << 10;
+
+// Passes a streamed answer on, holding back its beginning while the answer
+// could still be one JSON object alone, the form of an envelope. Anything
+// else (a second value, as the next line of NDJSON logs, or an answer that is
+// no object) and a beginning longer than kMaxHeldEnvelope pass on at once.
+class EnvelopeWatch {
+ public:
+  explicit EnvelopeWatch(const sdk::http::BodyWriter& out) : out_(out) {}
+
+  void Write(std::string_view piece) {
+    if (!passing_) {
+      for (char c : piece)
+        if (!Alone(c)) {
+          passing_ = true;
+          break;
+        }
+      if (!passing_ && held_.size() + piece.size() <= kMaxHeldEnvelope) {
+        held_.append(piece);
+        return;
+      }
+      passing_ = true;
+      Flush();
+    }
+    out_(piece);
+  }
+
+  /// The answer ended whole: what is held is checked as an envelope, then passed on.
+  void Finish() {
+    if (held_.empty()) return;
+    CheckAnswerBody(held_);
+    Flush();
+  }
+
+  /// Passes on what is held, unchecked: the answer was cut, and what arrived is the reader's.
+  void Flush() {
+    if (held_.empty()) return;
+    std::string held = std::move(held_);
+    held_.clear();
+    out_(held);
+  }
+
+ private:
+  static bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+  // Whether the answer, with `c` next, can still be one object alone.
+  bool Alone(char c) {
+    switch (state_) {
+      case State::Before:
+        if (Blank(c)) return true;
+        if (c != '{') return false;
+        state_ = State::Inside;
+        depth_ = 1;
+        return true;
+      case State::Inside:
+        if (inString_) {
+          if (escaped_)
+            escaped_ = false;
+          else if (c == '\\')
+            escaped_ = true;
+          else if (c == '"')
+            inString_ = false;
+        } else if (c == '"') {
+          inString_ = true;
+        } else if (c == '{' || c == '[') {
+          ++depth_;
+        } else if ((c == '}' || c == ']') && --depth_ == 0) {
+          state_ = State::After;
+        }
+        return true;
+      case State::After:
+        return Blank(c);
+    }
+    return false;
+  }
+
+  enum class State { Before, Inside, After };
+  const sdk::http::BodyWriter& out_;
+  std::string held_;
+  bool passing_ = false;
+  State state_ = State::Before;
+  int depth_ = 0;
+  bool inString_ = false;
+  bool escaped_ = false;
+};
+
+}  // namespace
 
 QuarnClient::QuarnClient(sdk::plugin::PluginContext& pc)
     : client(sdk::http::NewTraceLoggingTransport()),
@@ -178,6 +269,22 @@ void CheckAnswerBody(std::string_view body) {
 sdk::http::Response QuarnClient::do_(sdk::rest::Request& request) {
   auto response = send([&] { return client.Do(request); });
   CheckAnswerBody(response.Body);
+  return response;
+}
+
+sdk::http::Response QuarnClient::stream_(sdk::rest::Request& request, const sdk::http::BodyWriter& body) {
+  EnvelopeWatch watch(body);
+  sdk::http::Response response;
+  try {
+    // Only a successful answer's body is handed on, so the resend after a
+    // token refresh starts from nothing handed on.
+    response =
+        send([&] { return client.Stream(request, [&](std::string_view piece) { watch.Write(piece); }); });
+  } catch (...) {
+    watch.Flush();
+    throw;
+  }
+  watch.Finish();
   return response;
 }
 

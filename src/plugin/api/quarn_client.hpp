@@ -158,6 +158,14 @@ class QuarnClient {
     }
   }
 
+  /// Sends the request as do_ does and hands a successful answer's body to
+  /// `body` as it arrives, unchanged and held nowhere, whatever its size. An
+  /// answer that is one JSON object alone is held back until it ends, so an
+  /// envelope that fails the operation (as do_ fails it) reaches no reader;
+  /// a failure after some of the body was handed on passes on what arrived
+  /// first, then throws.
+  sdk::http::Response stream_(sdk::rest::Request& request, const sdk::http::BodyWriter& body);
+
   /// GET of a service path into `result`.
   template <class T>
   void get(std::string_view path, T& result) {
@@ -539,8 +547,13 @@ class QuarnClient {
   /// when not empty, "count" when not -1 and "sample" when not 1).
   std::string Logpull(std::string_view crn, std::string_view domainID, bool availableFields,
                       const std::string& rayID, const std::string& fields, const std::string& start,
-                      const std::string& end, std::int64_t count, double sample,
-                      const std::string& timestamps);
+                      const std::string& end, std::int64_t count, double sample, const std::string& timestamps);
+  /// The logs Logpull returns for a ray id, else for the window (the same
+  /// request), handed to `body` piece by piece as they arrive, unchanged and
+  /// held nowhere, so an answer of any size passes in little memory (stream_).
+  void LogpullStream(std::string_view crn, std::string_view domainID, const std::string& rayID,
+                     const std::string& fields, const std::string& start, const std::string& end, std::int64_t count,
+                     double sample, const std::string& timestamps, const sdk::http::BodyWriter& body);
 
   // Certificate packs, custom and origin certificates (certificates.cpp).
   /// "/{crn}/zones/{zoneID}/ssl/certificate_packs/" (the trailing "/" is the

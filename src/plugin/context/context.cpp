@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -58,13 +61,16 @@ namespace {
 // How much of the cache file a run reads first: the context instance, written
 // first, is within it.
 constexpr std::size_t kCacheFirstRead = 65536;
+// How much more is read at a time when a record lies further.
+constexpr std::size_t kCachePiece = 65536;
 
 // Walks the top level of a cache file, record by record, without reading
 // what the records hold: only strings and brackets are told apart.
 class CacheScanner {
  public:
-  explicit CacheScanner(std::string_view text) : text_(text) {}
+  CacheScanner(std::string_view text, std::size_t pos) : text_(text), pos_(pos) {}
 
+  std::size_t pos() const { return pos_; }
   void Blank() {
     while (pos_ < text_.size() &&
            (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' || text_[pos_] == '\r'))
@@ -126,15 +132,27 @@ bool KeyIs(std::string_view raw, std::string_view key) {
   return support::json::Parse(literal).get<std::string>() == key;
 }
 
-}  // namespace
+// How far a search has come: past the opening brace or not, and the first
+// record not yet passed over.
+struct ScanPoint {
+  std::size_t at = 0;
+  bool opened = false;
+};
 
-std::optional<models::Instance> FindCached(std::string_view bytes, std::string_view key) {
-  CacheScanner scan(bytes);
-  scan.Blank();
-  scan.Expect('{');
-  scan.Blank();
-  if (scan.Peek() == '}') return std::nullopt;
+// FindCached from `point`, which moves past each record passed over, so a
+// search that meets the end of the text (CacheTextEnds) can go on from there
+// once more of the file is read.
+std::optional<models::Instance> FindFrom(std::string_view bytes, std::string_view key, ScanPoint& point) {
+  CacheScanner scan(bytes, point.at);
+  if (!point.opened) {
+    scan.Blank();
+    scan.Expect('{');
+    scan.Blank();
+    if (scan.Peek() == '}') return std::nullopt;
+    point = {scan.pos(), true};
+  }
   for (;;) {
+    scan.Blank();
     std::string_view raw = scan.String();
     scan.Blank();
     scan.Expect(':');
@@ -144,8 +162,148 @@ std::optional<models::Instance> FindCached(std::string_view bytes, std::string_v
     scan.Blank();
     if (scan.Peek() == '}') return std::nullopt;
     scan.Expect(',');
-    scan.Blank();
+    point.at = scan.pos();
   }
+}
+
+// The record of `key` in the file `reader` reads, read a piece at a time:
+// the records passed over are dropped as the search goes, so it holds a
+// piece and a record, never the whole file.
+std::optional<models::Instance> FindCachedIn(sdk::file_helpers::FileReader& reader, std::string_view key) {
+  ScanPoint point;
+  for (;;) {
+    try {
+      return FindFrom(reader.Text(), key, point);
+    } catch (const CacheTextEnds&) {
+      if (reader.Whole()) throw;
+    }
+    reader.Text().erase(0, point.at);
+    point.at = 0;
+    reader.Read(kCachePiece);
+  }
+}
+
+// The marks of the layout EncodeCache writes: the object's first key, and
+// every record's key at the start of a line indented by two blanks (the
+// records' own lines are indented further, and a JSON text holds no raw line
+// feed, so nothing else starts so).
+constexpr std::string_view kLayoutStart = "{\n  \"";
+constexpr std::string_view kKeyLine = "\n  \"";
+// How much of the file one step of the halving search reads at first.
+constexpr std::size_t kProbe = 4096;
+
+// The file is not in the layout EncodeCache writes.
+class NotInLayout : public std::runtime_error {
+ public:
+  NotInLayout() : std::runtime_error("the cache file is not in the layout it is written in") {}
+};
+
+// A cache file read at any place.
+class CacheFileAt {
+ public:
+  explicit CacheFileAt(const std::string& path)
+      : in_(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary) {
+    if (!in_ || !in_.seekg(0, std::ios::end)) throw std::runtime_error("cannot read the cache file");
+    size_ = static_cast<std::uint64_t>(in_.tellg());
+  }
+  std::uint64_t size() const { return size_; }
+  // Up to `n` bytes from `at`, fewer at the end.
+  std::string Read(std::uint64_t at, std::size_t n) {
+    std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(n, at < size_ ? size_ - at : 0)),
+                      '\0');
+    in_.clear();
+    if (!in_.seekg(static_cast<std::streamoff>(at)) ||
+        !in_.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+      throw std::runtime_error("cannot read the cache file");
+    return bytes;
+  }
+
+ private:
+  std::ifstream in_;
+  std::uint64_t size_ = 0;
+};
+
+// A record's key line: where it starts, the key, and where its text ends.
+struct KeyLine {
+  std::uint64_t at;
+  std::string key;
+  std::uint64_t keyEnd;
+};
+
+// The first record's key line starting at `from` or after it and before `to`.
+std::optional<KeyLine> NextKeyLine(CacheFileAt& file, std::uint64_t from, std::uint64_t to) {
+  for (std::uint64_t at = from; at < to;) {
+    std::string piece = file.Read(at, kProbe);
+    if (piece.empty()) return std::nullopt;
+    auto found = std::string_view(piece).find(kKeyLine);
+    if (found == std::string_view::npos) {
+      if (piece.size() < kKeyLine.size()) return std::nullopt;
+      at += piece.size() - (kKeyLine.size() - 1);  // a mark may straddle two pieces
+      continue;
+    }
+    const std::uint64_t line = at + found;
+    if (line >= to) return std::nullopt;
+    // The key, read on until its closing quote.
+    std::string text = file.Read(line + 1, kProbe);
+    for (std::size_t size = kProbe;; size *= 2) {
+      try {
+        CacheScanner scan(text, kKeyLine.size() - 2);
+        std::string_view raw = scan.String();
+        std::string decoded = raw.find('\\') == std::string_view::npos
+                                  ? std::string(raw)
+                                  : support::json::Parse("\"" + std::string(raw) + "\"").get<std::string>();
+        return KeyLine{line, std::move(decoded), line + 1 + scan.pos()};
+      } catch (const CacheTextEnds&) {
+        if (text.size() < size) throw;
+        text = file.Read(line + 1, size * 2);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// The record of `key` in a file in the layout EncodeCache writes, records in
+// key order after the context instance's: found by halving the file and
+// reading a piece at each step, so a look-up in a file of thousands of
+// records reads a few pieces of it. nullopt when it holds none; throws
+// NotInLayout when the file is written otherwise (a record found is still
+// read whole and checked).
+std::optional<models::Instance> FindCachedInLayout(CacheFileAt& file, std::string_view key) {
+  if (file.Read(0, kLayoutStart.size()) != kLayoutStart) throw NotInLayout();
+  std::uint64_t lo = 1, hi = file.size();
+  while (lo < hi) {
+    const std::uint64_t mid = lo + (hi - lo) / 2;
+    auto line = NextKeyLine(file, mid, hi);
+    // The context instance's record stands first, outside the order.
+    while (line && line->key == CONTEXT_INSTANCE_KEY) line = NextKeyLine(file, line->keyEnd, hi);
+    if (!line || key < line->key) {
+      hi = mid;  // no record starts in [mid, line) either
+    } else if (line->key < key) {
+      lo = line->keyEnd;
+    } else {
+      // The record after its key, read on until it is whole.
+      for (std::size_t size = kProbe;; size *= 2) {
+        std::string text = file.Read(line->keyEnd, size);
+        try {
+          CacheScanner scan(text, 0);
+          scan.Blank();
+          scan.Expect(':');
+          scan.Blank();
+          return models::Decode<models::Instance>(scan.Object());
+        } catch (const CacheTextEnds&) {
+          if (text.size() < size) throw;
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<models::Instance> FindCached(std::string_view bytes, std::string_view key) {
+  ScanPoint point;
+  return FindFrom(bytes, key, point);
 }
 
 QuarnContext::QuarnContext(sdk::plugin::PluginContext& pc, std::vector<std::string> args, std::string dir,
@@ -190,9 +348,17 @@ std::optional<models::Instance> QuarnContext::cached(std::string_view key) {
     } catch (const CacheTextEnds&) {
       if (unread->Whole()) throw;
     }
-    // Not within the part read first: the rest of the file is needed.
-    unread->ReadRest();
-    return FindCached(unread->Text(), key);
+    // Not within the part read first: the file is searched again on a reader
+    // of its own, so the part read first stays as it is for later look-ups
+    // and for the store. In the layout it is written in, a few pieces of it
+    // are read; otherwise it is read through, dropping what it passes over.
+    try {
+      CacheFileAt file(CachePath());
+      return FindCachedInLayout(file, key);
+    } catch (const NotInLayout&) {
+    }
+    sdk::file_helpers::FileReader onward(CachePath());
+    return FindCachedIn(onward, key);
   } catch (const std::exception&) {
     unread.reset();
     cache.clear();

@@ -197,16 +197,27 @@ TEST_F(QuarnContextTest, ALargeFileIsReadOnWhenTheRecordLiesFurther) {
   // Far more than a run reads of the file at first.
   Cache cache;
   for (int i = 0; i < 300; ++i) cache.emplace(fmt::format("i{:03}", i), Make({fmt::format("i{:03}", i)}));
+  cache.emplace("i1\"q\\", Make({"i1\"q\\"}));
   cache.emplace(std::string(CONTEXT_INSTANCE_KEY), cache.at("i000"));
   const std::string file = EncodeCache(cache);
   ASSERT_GT(file.size(), 256u * 1024);
-  home.WriteCache(file);
-  {
+  // The same records written otherwise: on one line, the context instance in its place.
+  nlohmann::ordered_json compact = nlohmann::ordered_json::object();
+  for (const auto& [key, instance] : cache) compact[key] = models::ToJSON(instance);
+  for (const std::string& bytes : {file, compact.dump()}) {
+    home.WriteCache(bytes);
     auto ctx = MakeContext();
     EXPECT_EQ(ctx->GetContextInstance(*context).Name, "i000");
+    for (const char* name : {"i299", "i071", "i150", "i298", "i1\"q\\"})
+      EXPECT_EQ(ctx->GetInstanceByName(name).Name, name) << bytes.substr(0, 40);
+  }
+  EXPECT_EQ(Fetches(), 0u);
+  {
+    home.WriteCache(file);
+    auto ctx = MakeContext();
     EXPECT_EQ(ctx->GetInstanceByName("i299").Name, "i299");
     ctx->UnSetContextInstance();
-    EXPECT_EQ(SavedCache().size(), 300u) << "the whole file was kept";
+    EXPECT_EQ(SavedCache().size(), 301u) << "the whole file was kept";
   }
 
   // Damage past the beginning counts once the lookup reaches it.

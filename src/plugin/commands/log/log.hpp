@@ -44,6 +44,12 @@ class LogPull : public command::BaseCommand {
   /// the field list. Values whose arithmetic does not fit in 64 bits are refused.
   void VerifyAt(std::int64_t now);
 
+  /// Prints the logs to the UI's output as they arrive, byte for byte, then a
+  /// line break when the answer did not end with one. A failure once some of
+  /// them were printed is told on the error stream after them and ends the
+  /// run with status 1; one before any is thrown, as every failure is.
+  void PrintLogs();
+
   /// The zone id, the one positional argument.
   std::string domainID;
   bool available_fields = false;

@@ -1,5 +1,8 @@
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -10,10 +13,15 @@
 #include "plugin/errors/errors.hpp"
 #include "plugin/models/time.hpp"
 #include "plugin/utils/number.hpp"
+#include "sdk/skyvar/terminal/output_state.hpp"
+#include "sdk/skyvar/terminal/ui.hpp"
 
 namespace quarn::log {
 
 namespace {
+
+// The logs could not be written to the output: the run ends on the write error.
+struct OutputFailed {};
 
 // The service's window rules, in seconds.
 constexpr std::int64_t kDefaultStartAge = 3900;  // 65 minutes
@@ -144,12 +152,47 @@ posix::Command NewLogPullCommand(context::QuarnContext* run) {
   };
   cmd.Run = [fresh] {
     LogPull& l = *fresh;
-    auto body = l.Client->Logpull(l.GetCrn(), l.domainID, l.available_fields, l.ray_id, l.fields, l.start,
-                                  l.end, l.count, l.sample, l.timestamps);
-    // Printed as it came: no progress line, no "OK", a "%" kept.
-    l.UI->Say(body);
+    // No progress line, no "OK": the output is the service's answer alone.
+    if (l.available_fields) {
+      l.UI->Say(l.Client->Logpull(l.GetCrn(), l.domainID, true, l.ray_id, l.fields, l.start, l.end, l.count,
+                                  l.sample, l.timestamps));
+      return;
+    }
+    l.PrintLogs();
   };
   return cmd;
+}
+
+void LogPull::PrintLogs() {
+  std::ostream& out = UI->Writer();
+  std::uint64_t printed = 0;
+  char last = '\0';
+  auto print = [&](std::string_view piece) {
+    if (piece.empty()) return;
+    errno = 0;
+    out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    if (!out) {
+      sdk::terminal::MarkWriteFailed(out, errno);
+      throw OutputFailed();
+    }
+    printed += piece.size();
+    last = piece.back();
+  };
+  try {
+    Client->LogpullStream(GetCrn(), domainID, ray_id, fields, start, end, count, sample, timestamps, print);
+    // Lines end as they came (CR LF stays); an answer without a final line break gets one.
+    if (last != '\n') print("\n");
+    out.flush();
+  } catch (const OutputFailed&) {
+    command::Exit(1);  // which tells why on the error stream
+  } catch (const std::exception& e) {
+    if (printed == 0) throw;
+    // Standard output holds the logs that arrived, for the user's tools;
+    // the failure follows them on the error stream.
+    out.flush();
+    sdk::terminal::NewUI(std::cin, std::cerr)->Failed(std::string_view(e.what()));
+    command::Exit(1);
+  }
 }
 
 std::string_view LogPull::CommandName() const {

@@ -71,7 +71,7 @@ void Client::SetDefaultHeader(http::Header header) {
   defaultHeader_ = std::move(header);
 }
 
-http::Response Client::Do(Request& request) {
+http::Request Client::prepare(Request& request) const {
   http::Request out = request.Build();
   for (const auto& [name, values] : DefaultHeader()) {
     if (!out.Header.Get(name).empty()) continue;
@@ -79,8 +79,22 @@ http::Response Client::Do(Request& request) {
   }
   if (out.Header.Get("Accept").empty()) out.Header.Set("Accept", "application/json");
   if (out.Header.Get("Content-Type").empty()) out.Header.Set("Content-Type", "application/json");
+  // Long answers travel compressed where the transport can decode them.
+  if (!out.Header.Has("Accept-Encoding"))
+    if (auto encodings = httpClient_->AcceptEncoding(); !encodings.empty())
+      out.Header.Set("Accept-Encoding", std::move(encodings));
+  return out;
+}
 
-  http::Response response = httpClient_->RoundTrip(out);
+http::Response Client::Do(Request& request) {
+  http::Response response = httpClient_->RoundTrip(prepare(request));
+  if (response.StatusCode < 200 || response.StatusCode > 299)
+    throw ErrorResponse(response.StatusCode, response.Body);
+  return response;
+}
+
+http::Response Client::Stream(Request& request, const http::BodyWriter& body) {
+  http::Response response = httpClient_->Stream(prepare(request), body);
   if (response.StatusCode < 200 || response.StatusCode > 299)
     throw ErrorResponse(response.StatusCode, std::move(response.Body), std::move(response.Header));
   return response;

@@ -71,8 +71,16 @@ class Client {
 
   /// Sends the request and returns the answer, its body unread by the client.
   /// Throws the build error, the transport's http::TransportError, or
-  /// ErrorResponse for a status outside 200 to 299.
+  /// ErrorResponse for a status outside 200 to 299. Every request asks for the
+  /// content encodings the transport decodes (unless it names its own).
   http::Response Do(Request& request);
+
+  /// Sends the request as Do does, and hands a successful answer's body to
+  /// `body` piece by piece as it arrives, holding none of it (the answer
+  /// returned has an empty body): for answers of any size. Throws as Do does;
+  /// a failure after some of the body was handed on reaches the caller after
+  /// those pieces.
+  http::Response Stream(Request& request, const http::BodyWriter& body);
 
   /// As above, and on success puts the answer into `result`: an output stream
   /// receives the raw body; anything else is filled from the body's first JSON
@@ -111,6 +119,10 @@ class Client {
   }
 
  private:
+  // The request as sent: built, with the default headers and the Accept,
+  // Content-Type and Accept-Encoding the request does not set itself.
+  http::Request prepare(Request& request) const;
+
   std::shared_ptr<http::RoundTripper> httpClient_;
   mutable std::mutex mu_;
   http::Header defaultHeader_;

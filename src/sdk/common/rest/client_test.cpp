@@ -22,6 +22,11 @@ class Recorder : public http::RoundTripper {
     sent.push_back(request);
     return http::DefaultTransport()->RoundTrip(request);
   }
+  http::Response Stream(const http::Request& request, const http::BodyWriter& body) override {
+    sent.push_back(request);
+    return http::DefaultTransport()->Stream(request, body);
+  }
+  std::string AcceptEncoding() const override { return http::DefaultTransport()->AcceptEncoding(); }
   std::vector<http::Request> sent;
 };
 
@@ -67,6 +72,7 @@ TEST_F(RestClient, SendsEachBodyKindAsBuilt) {
     EXPECT_EQ(got.method, c.method) << c.name;
     EXPECT_EQ(got.Header("Content-Type"), c.contentType) << c.name;
     EXPECT_EQ(got.Header("Accept"), "application/json") << c.name;
+    EXPECT_EQ(got.Header("Accept-Encoding"), "gzip, deflate") << c.name;
     EXPECT_EQ(got.body, c.body) << c.name;
   }
 }
@@ -124,12 +130,16 @@ TEST_F(RestClient, RequestHeadersWinOverDefaults) {
   defaults.Set("Authorization", "Bearer default");
   defaults.Set("X-AUTH-USER-TOKEN", "Bearer default");
   client.SetDefaultHeader(defaults);
-  auto request = GetRequest(server.URL("/r")).Set("authorization", "Bearer own").Set("Accept", "text/plain");
+  auto request = GetRequest(server.URL("/r"))
+                     .Set("authorization", "Bearer own")
+                     .Set("Accept", "text/plain")
+                     .Set("Accept-Encoding", "identity");
 
   client.Do(request);
 
   auto got = server.Requests().back();
   EXPECT_EQ(got.Header("Authorization"), "Bearer own");
+  EXPECT_EQ(got.Header("Accept-Encoding"), "identity");
   EXPECT_EQ(got.Header("X-Auth-User-Token"), "Bearer default");
   EXPECT_EQ(got.Header("Accept"), "text/plain");
   EXPECT_EQ(got.Header("Content-Type"), "application/json");

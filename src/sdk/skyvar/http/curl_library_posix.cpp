@@ -35,6 +35,7 @@ CurlLibrary Load() {
   Bind(handle, "curl_easy_cleanup", lib.easy_cleanup);
   Bind(handle, "curl_slist_append", lib.slist_append);
   Bind(handle, "curl_slist_free_all", lib.slist_free_all);
+  Bind(handle, "curl_version_info", lib.version_info);
   // Never closed: the process keeps using it until it ends.
   return lib;
 }

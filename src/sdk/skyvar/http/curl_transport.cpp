@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
+#include <optional>
 
 #include "sdk/skyvar/http/curl_library.hpp"
 #include "sdk/skyvar/http/dump.hpp"
@@ -42,7 +44,7 @@ std::string Operation(std::string_view method) {
   return op;
 }
 
-// What a transfer's callbacks share: the body taken so far and how the
+// What a transfer's callbacks share: where the body goes and how the
 // transfer is doing against its limits.
 struct Transfer {
   std::string* body;
@@ -53,13 +55,40 @@ struct Transfer {
   curl_off_t moved = 0;
   bool stalled = false;
   CURL* handle = nullptr;
+  // Where a successful answer's body is streamed to; none: it is held.
+  const BodyWriter* sink = nullptr;
+  // Whether this answer's body is streamed, decided at its first byte, when
+  // the status is known.
+  std::optional<bool> streaming{};
+  // What the sink threw: it cannot cross libcurl, so it waits here.
+  std::exception_ptr sinkError{};
 };
 
 // The most room taken ahead for a body on the word of its Content-Length.
 constexpr std::size_t kMaxBodyReserve = std::size_t{64} << 20;
 
+// The largest piece libcurl hands over at once for a streamed body: fewer,
+// larger writes downstream (the default is 16 KiB).
+constexpr long kStreamBufferSize = 512L << 10;
+
+bool Successful(CURL* handle) {
+  long status = 0;
+  return Curl().easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status >= 200 &&
+         status <= 299;
+}
+
 size_t WriteBody(char* data, size_t size, size_t count, void* userdata) {
   auto& t = *static_cast<Transfer*>(userdata);
+  if (!t.streaming) t.streaming = t.sink != nullptr && Successful(t.handle);
+  if (*t.streaming) {
+    try {
+      (*t.sink)(std::string_view(data, size * count));
+    } catch (...) {
+      t.sinkError = std::current_exception();
+      return 0;  // ends the transfer
+    }
+    return size * count;
+  }
   if (t.body->size() + size * count > t.maxBody) {
     t.tooLarge = true;
     return 0;  // ends the transfer
@@ -175,6 +204,20 @@ void CurlTransport::SetTotalTimeout(std::chrono::milliseconds total) {
 }
 
 Response CurlTransport::RoundTrip(const Request& request) {
+  return perform(request, nullptr);
+}
+
+Response CurlTransport::Stream(const Request& request, const BodyWriter& body) {
+  return perform(request, &body);
+}
+
+std::string CurlTransport::AcceptEncoding() const {
+  // libcurl decodes gzip and deflate when it was built with zlib.
+  static const bool zlib = (Curl().version_info(CURLVERSION_NOW)->features & CURL_VERSION_LIBZ) != 0;
+  return zlib ? kDecodedEncodings : "";
+}
+
+Response CurlTransport::perform(const Request& request, const BodyWriter* sink) {
   std::string method = request.Method.empty() ? "GET" : request.Method;
   auto fail = [&](std::string_view reason) {
     return TransportError(fmt::format("{} \"{}\": {}", Operation(method), request.URL, reason));
@@ -215,9 +258,11 @@ Response CurlTransport::RoundTrip(const Request& request) {
 
   Response response;
   ResponseHeadParser head(response);
-  Transfer transfer{&response.Body, limits_.maxBody, false, limits_.stall};
-  transfer.handle = h;
   const std::int64_t totalMs = totalMs_.load();
+  Transfer transfer{&response.Body, limits_.maxBody, false,
+                    StallLimit(limits_, std::chrono::milliseconds(totalMs))};
+  transfer.handle = h;
+  transfer.sink = sink;
   char error[CURL_ERROR_SIZE] = {0};
   Curl().easy_setopt(h, CURLOPT_URL, request.URL.c_str());
   Curl().easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
@@ -234,6 +279,12 @@ Response CurlTransport::RoundTrip(const Request& request) {
   Curl().easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
   Curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connect.count()));
   if (totalMs > 0) Curl().easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(totalMs));
+  if (sink) Curl().easy_setopt(h, CURLOPT_BUFFERSIZE, kStreamBufferSize);
+  // The request's own Accept-Encoding goes out as it is (a field of the list
+  // above); this makes libcurl decode what the answer says it encoded.
+  const bool decodes = request.Header.Has("Accept-Encoding");
+  const std::string acceptEncoding = request.Header.Get("Accept-Encoding");
+  if (decodes) Curl().easy_setopt(h, CURLOPT_ACCEPT_ENCODING, acceptEncoding.c_str());
   // The OpenSSL convention for choosing other trusted certificates.
   if (const char* file = Setting("SSL_CERT_FILE")) Curl().easy_setopt(h, CURLOPT_CAINFO, file);
   if (const char* dir = Setting("SSL_CERT_DIR")) Curl().easy_setopt(h, CURLOPT_CAPATH, dir);
@@ -250,10 +301,16 @@ Response CurlTransport::RoundTrip(const Request& request) {
   }
 
   CURLcode rc = Curl().easy_perform(h);
+  if (transfer.sinkError) std::rethrow_exception(transfer.sinkError);
   if (rc != CURLE_OK) {
     std::string host = url.Host();
     if (transfer.tooLarge) throw fail(AnswerTooLarge(host, limits_.maxBody));
-    if (transfer.stalled) throw fail(Stalled(host, limits_.stall));
+    if (transfer.stalled) {
+      // A silence as long as the whole-request bound has used that bound up.
+      if (totalMs > 0 && transfer.stall.count() >= totalMs)
+        throw fail(TotalTimedOut(host, std::chrono::milliseconds(totalMs)));
+      throw fail(Stalled(host, transfer.stall));
+    }
     if (rc == CURLE_OPERATION_TIMEDOUT) {
       // Once connected only the whole-request bound is left to pass; before,
       // the smaller of the two did. libcurl's timers may fire a little before
@@ -277,6 +334,7 @@ Response CurlTransport::RoundTrip(const Request& request) {
   Curl().easy_getinfo(h, CURLINFO_HTTP_VERSION, &version);
   response.StatusCode = static_cast<int>(status);
   response.Proto = ProtoName(version);
+  if (decodes) ForgetDecodedEncoding(response.Header);
   return response;
 }
 

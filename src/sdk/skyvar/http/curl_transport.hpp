@@ -24,18 +24,25 @@ void GlobalInit();
 /// SSL_CERT_DIR name, when set), proxies taken from the environment, HTTP/2
 /// when a TLS server offers it, paths sent as written, redirects not followed
 /// (an answer is returned as it came, so credentials never go to another
-/// host). A request past one of its limits fails with a TransportError that
-/// names the host and the limit.
+/// host), an answer decoded when its request carries Accept-Encoding. A
+/// request past one of its limits fails with a TransportError that names the
+/// host and the limit.
 class CurlTransport : public RoundTripper {
  public:
   CurlTransport() = default;
   explicit CurlTransport(TransportLimits limits);
   Response RoundTrip(const Request& request) override;
+  Response Stream(const Request& request, const BodyWriter& body) override;
+  /// kDecodedEncodings when libcurl was built with zlib.
+  std::string AcceptEncoding() const override;
 
   /// Bounds each later request as a whole (zero: no bound).
   void SetTotalTimeout(std::chrono::milliseconds total);
 
  private:
+  // One transfer; a successful answer's body goes to `sink` when there is one.
+  Response perform(const Request& request, const BodyWriter* sink);
+
   TransportLimits limits_;
   std::atomic<std::int64_t> totalMs_{0};
 };

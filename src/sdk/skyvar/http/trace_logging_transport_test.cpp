@@ -97,6 +97,28 @@ TEST_F(TraceTransport, HidesMultipartContent) {
   EXPECT_EQ(server.Requests()[0].files.find("file")->second.content, "www IN A 1.2.3.4");
 }
 
+TEST_F(TraceTransport, AStreamedAnswerIsShownWithoutItsBodyAndTheRequestAsSent) {
+  server.Answer(200, "{\"RayID\":\"4a1\"}\n", "application/x-ndjson");
+  rest::Client client(NewTraceLoggingTransport());
+  auto request = rest::GetRequest(server.URL("/v1/logs"));
+  std::string streamed;
+
+  client.Stream(request, [&](std::string_view piece) { streamed.append(piece); });
+
+  EXPECT_EQ(streamed, "{\"RayID\":\"4a1\"}\n");
+  ASSERT_EQ(printer->messages.size(), 2u);
+  EXPECT_THAT(printer->messages[0], HasSubstr("\r\nAccept-Encoding: gzip, deflate\r\n"));
+  EXPECT_EQ(server.Requests().back().Header("Accept-Encoding"), "gzip, deflate");
+  EXPECT_THAT(printer->messages[1], HasSubstr("\r\nContent-Type: application/x-ndjson\r\n"));
+  EXPECT_THAT(printer->messages[1], testing::EndsWith("\r\n\r\n[STREAMED BODY NOT SHOWN: 16 BYTES]\n"));
+
+  // An answer that fails is held, so the trace shows it whole.
+  server.Answer(404, "no such zone", "text/plain");
+  EXPECT_THROW(client.Stream(request, [&](std::string_view piece) { streamed.append(piece); }),
+               rest::ErrorResponse);
+  EXPECT_THAT(printer->messages.back(), testing::EndsWith("\r\n\r\nno such zone\n"));
+}
+
 TEST_F(TraceTransport, ConnectionFailureLeavesOnlyTheRequest) {
   server.Stop();
   rest::Client client(NewTraceLoggingTransport());

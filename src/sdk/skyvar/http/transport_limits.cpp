@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 
 namespace sdk::http {
 namespace {
@@ -17,6 +18,18 @@ std::string Limit(std::chrono::milliseconds limit) {
 std::chrono::milliseconds TotalTimeoutOf(std::int64_t seconds) {
   constexpr std::int64_t kDay = 24 * 60 * 60;
   return std::chrono::seconds(seconds > 0 ? std::min(seconds, kDay) : 0);
+}
+
+std::chrono::milliseconds StallLimit(const TransportLimits& limits, std::chrono::milliseconds total) {
+  return std::max(limits.stall, total);
+}
+
+void ForgetDecodedEncoding(Header& answer) {
+  std::string encoding = answer.Get("Content-Encoding");
+  for (auto& c : encoding) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (encoding.empty() || encoding == "identity") return;
+  answer.Del("Content-Encoding");
+  answer.Del("Content-Length");
 }
 
 std::string AnswerTooLarge(const std::string& host, std::size_t maxBody) {

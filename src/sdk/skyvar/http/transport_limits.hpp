@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "sdk/skyvar/http/header.hpp"
+
 // The limits both platform transports (libcurl, WinHTTP) hold requests to,
-// and the words their failures use, so both builds fail alike.
+// the words their failures use and the content encodings they decode, so
+// both builds behave alike.
 namespace sdk::http {
 
 /// The bounds every request is held to, so that no request hangs forever and
@@ -27,6 +30,21 @@ struct TransportLimits {
 /// (no bound) for zero or less, at most a day, past which it means nothing
 /// and milliseconds of a larger count would overflow.
 std::chrono::milliseconds TotalTimeoutOf(std::int64_t seconds);
+
+/// The longest silence a request waits out: the stall limit, or the
+/// whole-request bound `total` (the host's HTTP time-out) when that is set
+/// and longer, so a service given more time as a whole may also take longer
+/// before its first byte or between two.
+std::chrono::milliseconds StallLimit(const TransportLimits& limits, std::chrono::milliseconds total);
+
+/// The content encodings both transports decode themselves (zlib's two), as
+/// the Accept-Encoding value that asks for them.
+inline constexpr const char* kDecodedEncodings = "gzip, deflate";
+
+/// After a transport decoded an answer's body: drops Content-Encoding and
+/// Content-Length, which describe the bytes on the wire, not the body held
+/// or handed on. An answer without an encoding (or "identity") is left alone.
+void ForgetDecodedEncoding(Header& answer);
 
 /// The reasons a request failed against its limits or found no server,
 /// each naming the host (as the URL writes it: name and port).

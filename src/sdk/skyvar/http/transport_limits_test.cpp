@@ -5,8 +5,10 @@
 #include <atomic>
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <thread>
 
+#include "tests/support/gzip.hpp"
 #include "tests/support/raw_server.hpp"
 
 #ifdef _WIN32
@@ -147,6 +149,111 @@ TEST(TransportLimits, NoServerAndAnUnknownHostAreToldInTheSameWords) {
   };
   PlatformTransport transport;
   for (const auto& c : cases) EXPECT_EQ(FailureOf(transport, c.url), "Get \"" + c.url + "\": " + c.reason);
+}
+
+TEST(TransportLimits, ASilenceShorterThanALongerHttpTimeOutIsWaitedOut) {
+  // Silent longer than the stall limit before the answer and again inside it.
+  RawServer slow([&](RawConnection& c) {
+    c.ReadHead();
+    std::this_thread::sleep_for(1200ms);
+    c.Send("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nsl");
+    std::this_thread::sleep_for(1200ms);
+    c.Send("ow");
+  });
+  PlatformTransport transport(TransportLimits{.stall = 700ms});
+  transport.SetTotalTimeout(8s);
+  Response r = transport.RoundTrip(Get(slow.URL()));
+  EXPECT_EQ(r.StatusCode, 200);
+  EXPECT_EQ(r.Body, "slow");
+}
+
+TEST(TransportLimits, AStreamedAnswerHasNoSizeBoundAndOtherAnswersKeepIt) {
+  std::string body;
+  for (int i = 0; body.size() < 5000; ++i) body += std::to_string(i) + "\r\n";
+  RawServer server([&](RawConnection& c) {
+    if (c.ReadHead().find("?gone") != std::string::npos)
+      c.Send("HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone");
+    else
+      c.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  });
+  PlatformTransport transport(TransportLimits{.maxBody = 1000});
+  std::string streamed;
+  auto collect = [&](std::string_view piece) { streamed.append(piece); };
+
+  Response ok = transport.Stream(Get(server.URL()), collect);
+  EXPECT_EQ(ok.StatusCode, 200);
+  EXPECT_EQ(streamed, body);
+  EXPECT_EQ(ok.Body, "") << "a streamed body is not held";
+
+  streamed.clear();
+  Response gone = transport.Stream(Get(server.URL() + "?gone"), collect);
+  EXPECT_EQ(gone.StatusCode, 404);
+  EXPECT_EQ(gone.Body, "gone");
+  EXPECT_EQ(streamed, "") << "only a successful answer is streamed";
+  EXPECT_EQ(FailureOf(transport, server.URL()),
+            "Get \"" + server.URL() + "\": the answer from " + server.Host() + " is larger than 1000 bytes");
+}
+
+TEST(TransportLimits, AStreamCutOrStalledFailsAfterWhatArrived) {
+  const std::string arrived(3000, 'a');
+  struct Case {
+    const char* name;
+    bool stalls;
+  } cases[] = {{"the connection ends", false}, {"the service falls silent", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<bool> done{false};
+    RawServer server([&](RawConnection& conn) {
+      conn.ReadHead();
+      conn.Send("HTTP/1.1 200 OK\r\nContent-Length: 10000\r\n\r\n" + arrived);
+      while (c.stalls && !done) std::this_thread::sleep_for(10ms);
+    });
+    PlatformTransport transport(TransportLimits{.stall = 700ms});
+    std::string streamed;
+    std::string failure = "no failure";
+    try {
+      transport.Stream(Get(server.URL()), [&](std::string_view piece) { streamed.append(piece); });
+    } catch (const TransportError& e) {
+      failure = e.what();
+    }
+    done = true;
+    EXPECT_EQ(streamed, arrived);
+    EXPECT_TRUE(failure.starts_with("Get \"" + server.URL() + "\": ")) << failure;
+    if (c.stalls) {
+      EXPECT_EQ(failure,
+                "Get \"" + server.URL() + "\": no data from " + server.Host() + " for 700 milliseconds");
+    }
+  }
+}
+
+TEST(TransportLimits, ACompressedAnswerIsDecoded) {
+  const std::string plain = "{\"RayID\":\"4a1\"}\r\n{\"RayID\":\"4a2\"}\r\n";
+  const std::string packed = testsupport::Gzip(plain);
+  RawServer server([&](RawConnection& c) {
+    if (c.ReadHead().find("\r\nAccept-Encoding: gzip, deflate\r\n") == std::string::npos) {
+      c.Send("HTTP/1.1 400 Bad Request\r\nContent-Length: 18\r\n\r\nno Accept-Encoding");
+      return;
+    }
+    c.Send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + std::to_string(packed.size()) +
+           "\r\n\r\n" + packed);
+  });
+  PlatformTransport transport;
+  ASSERT_EQ(transport.AcceptEncoding(), "gzip, deflate");
+  Request request = Get(server.URL());
+  request.Header.Set("Accept-Encoding", transport.AcceptEncoding());
+
+  Response held = transport.RoundTrip(request);
+  std::string streamed;
+  Response passed = transport.Stream(request, [&](std::string_view piece) { streamed.append(piece); });
+
+  EXPECT_EQ(held.Body, plain);
+  EXPECT_EQ(streamed, plain);
+  for (const Response* r : {&held, &passed}) {
+    EXPECT_EQ(r->StatusCode, 200);
+    // They describe the bytes that came, not the body handed over.
+    EXPECT_FALSE(r->Header.Has("Content-Encoding"));
+    EXPECT_FALSE(r->Header.Has("Content-Length"));
+  }
 }
 
 TEST(TransportLimits, TheHostsTimeOutInSeconds) {

@@ -17,19 +17,26 @@ namespace sdk::http {
 /// HTTPS_PROXY, http_proxy, all_proxy or ALL_PROXY, no_proxy or NO_PROXY),
 /// HTTP/2 when a TLS server offers it, paths sent as written, redirects not
 /// followed (an answer is returned as it came, so credentials never go to
-/// another host). Requests are held to the limits the Linux transport holds
-/// them to, and fail past one with the same words.
+/// another host), an answer decoded when its request carries Accept-Encoding.
+/// Requests are held to the limits the Linux transport holds them to, and
+/// fail past one with the same words.
 class WinHttpTransport : public RoundTripper {
  public:
   WinHttpTransport() = default;
   explicit WinHttpTransport(TransportLimits limits);
 
   Response RoundTrip(const Request& request) override;
+  Response Stream(const Request& request, const BodyWriter& body) override;
+  /// kDecodedEncodings where WinHTTP decodes answers (Windows 8.1 and later).
+  std::string AcceptEncoding() const override;
 
   /// Bounds each later request as a whole (zero: no bound).
   void SetTotalTimeout(std::chrono::milliseconds total);
 
  private:
+  // One exchange; a successful answer's body goes to `sink` when there is one.
+  Response perform(const Request& request, const BodyWriter* sink);
+
   TransportLimits limits_;
   std::atomic<std::int64_t> totalMs_{0};
 };

@@ -107,6 +107,9 @@ struct InternetCloser {
 };
 using Internet = std::unique_ptr<void, InternetCloser>;
 
+// The largest piece of a streamed body read at once.
+constexpr DWORD kStreamPiece = 512u << 10;
+
 // A limit as WinHTTP takes it: at least a millisecond, since 0 reads as no limit.
 int Milliseconds(std::chrono::milliseconds limit) {
   return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(limit.count(), 1, INT_MAX));
@@ -116,7 +119,10 @@ int Milliseconds(std::chrono::milliseconds limit) {
 class Deadline {
  public:
   Deadline(const TransportLimits& limits, std::chrono::milliseconds total)
-      : limits_(limits), total_(total), started_(std::chrono::steady_clock::now()) {}
+      : limits_(limits),
+        total_(total),
+        stall_(StallLimit(limits, total)),
+        started_(std::chrono::steady_clock::now()) {}
 
   // The whole-request bound has passed.
   bool Passed() const { return total_.count() > 0 && std::chrono::steady_clock::now() - started_ >= total_; }
@@ -132,12 +138,12 @@ class Deadline {
   // Sets the next waits on `h`: to connect, and without a byte either way.
   void Apply(HINTERNET h) const {
     const auto connectWait = Within(limits_.connect);
-    const auto stallWait = Within(limits_.stall);
+    const auto stallWait = Within(stall_);
     // A wait shortened to what is left of the whole-request bound ends at
     // that bound: its time-out is the bound's, however WinHTTP's timer and
     // our clock differ by a few milliseconds.
     connectShortened_ = connectWait < limits_.connect;
-    stallShortened_ = stallWait < limits_.stall;
+    stallShortened_ = stallWait < stall_;
     int connect = Milliseconds(connectWait);
     int stall = Milliseconds(stallWait);
     ::WinHttpSetTimeouts(h, connect, connect, stall, stall);
@@ -145,10 +151,13 @@ class Deadline {
     ::WinHttpSetOption(h, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &response, sizeof response);
   }
   std::chrono::milliseconds total() const { return total_; }
+  // The longest silence waited out (StallLimit).
+  std::chrono::milliseconds stall() const { return stall_; }
 
  private:
   const TransportLimits& limits_;
   std::chrono::milliseconds total_;
+  std::chrono::milliseconds stall_;
   std::chrono::steady_clock::time_point started_;
   mutable bool connectShortened_ = false;
   mutable bool stallShortened_ = false;
@@ -241,6 +250,26 @@ void WinHttpTransport::SetTotalTimeout(std::chrono::milliseconds total) {
 }
 
 Response WinHttpTransport::RoundTrip(const Request& request) {
+  return perform(request, nullptr);
+}
+
+Response WinHttpTransport::Stream(const Request& request, const BodyWriter& body) {
+  return perform(request, &body);
+}
+
+std::string WinHttpTransport::AcceptEncoding() const {
+  // WinHTTP decodes answers itself from Windows 8.1 on; an older system
+  // refuses the option, and then nothing is asked for.
+  static const bool decodes = [] {
+    Internet session(::WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
+                                   WINHTTP_NO_PROXY_BYPASS, 0));
+    DWORD all = WINHTTP_DECOMPRESSION_FLAG_ALL;
+    return session && ::WinHttpSetOption(session.get(), WINHTTP_OPTION_DECOMPRESSION, &all, sizeof all);
+  }();
+  return decodes ? kDecodedEncodings : "";
+}
+
+Response WinHttpTransport::perform(const Request& request, const BodyWriter* sink) {
   std::string method = request.Method.empty() ? "GET" : request.Method;
   auto fail = [&](std::string_view reason) {
     return TransportError(fmt::format("{} \"{}\": {}", Operation(method), request.URL, reason));
@@ -257,7 +286,7 @@ Response WinHttpTransport::RoundTrip(const Request& request) {
     if (IsTimeOut(error)) {
       if (deadline.Passed() || deadline.BoundsTheWait(sending))
         return fail(TotalTimedOut(hostName, deadline.total()));
-      return fail(sending ? ConnectTimedOut(hostName, limits_.connect) : Stalled(hostName, limits_.stall));
+      return fail(sending ? ConnectTimedOut(hostName, limits_.connect) : Stalled(hostName, deadline.stall()));
     }
     if (!proxy && error == ERROR_WINHTTP_CANNOT_CONNECT) return fail(CannotConnect(hostName));
     if (!proxy && error == ERROR_WINHTTP_NAME_NOT_RESOLVED) return fail(UnknownHost(hostName));
@@ -325,6 +354,13 @@ Response WinHttpTransport::RoundTrip(const Request& request) {
   // Cookies and credentials of the user's session stay out of it.
   DWORD off = WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_AUTHENTICATION | WINHTTP_DISABLE_REDIRECTS;
   ::WinHttpSetOption(h, WINHTTP_OPTION_DISABLE_FEATURE, &off, sizeof off);
+  // The request's own Accept-Encoding goes out among its fields; this makes
+  // WinHTTP decode what the answer says it encoded.
+  const bool decodes = request.Header.Has("Accept-Encoding");
+  if (decodes) {
+    DWORD all = WINHTTP_DECOMPRESSION_FLAG_ALL;
+    ::WinHttpSetOption(h, WINHTTP_OPTION_DECOMPRESSION, &all, sizeof all);
+  }
 
   // Each wait below gets what is left of the whole-request bound, at most.
   auto before = [&] {
@@ -388,9 +424,30 @@ Response WinHttpTransport::RoundTrip(const Request& request) {
     response.Header.Add(last, std::string(Trim(content.substr(colon + 1))));
   }
 
-  if (method != "HEAD") {
-    // An answer that says it is too large is refused before it is read.
-    std::string length = std::string(Trim(Narrow(QueryText(h, WINHTTP_QUERY_CONTENT_LENGTH))));
+  if (decodes) ForgetDecodedEncoding(response.Header);
+
+  if (method != "HEAD" && sink != nullptr && response.StatusCode >= 200 && response.StatusCode <= 299) {
+    // Streamed: each piece is handed on as it is read, into one buffer reused.
+    std::string piece;
+    for (;;) {
+      before();
+      DWORD available = 0;
+      if (!::WinHttpQueryDataAvailable(h, &available)) throw failLast();
+      if (available == 0) break;
+      piece.resize(std::max<std::size_t>(piece.size(), std::min<DWORD>(available, kStreamPiece)));
+      DWORD read = 0;
+      if (!::WinHttpReadData(h, piece.data(),
+                             static_cast<DWORD>(std::min<std::size_t>(available, piece.size())), &read))
+        throw failLast();
+      if (read == 0) break;
+      (*sink)(std::string_view(piece.data(), read));
+    }
+  } else if (method != "HEAD") {
+    // An answer that says it is too large is refused before it is read (a
+    // decoded answer's length, that of its encoded bytes, is left out).
+    std::string length = response.Header.Has("Content-Length")
+                             ? std::string(Trim(Narrow(QueryText(h, WINHTTP_QUERY_CONTENT_LENGTH))))
+                             : "";
     std::size_t declared = 0;
     bool tooLarge = false;
     for (char c : length) {

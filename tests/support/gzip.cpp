@@ -1,0 +1,26 @@
+#include "tests/support/gzip.hpp"
+
+#include <zlib.h>
+
+#include <stdexcept>
+
+namespace testsupport {
+
+std::string Gzip(std::string_view text) {
+  z_stream z{};
+  // 16 added to the window bits asks for the gzip wrapper instead of zlib's.
+  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw std::runtime_error("gzip: cannot start the compressor");
+  std::string out(deflateBound(&z, static_cast<uLong>(text.size())), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  z.avail_in = static_cast<uInt>(text.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  const int rc = deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  if (rc != Z_STREAM_END) throw std::runtime_error("gzip: cannot compress");
+  return out;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace testsupport {
+
+/// `text` in the gzip format, as a service sends an answer whose header
+/// says "Content-Encoding: gzip".
+std::string Gzip(std::string_view text);
+
+}  // namespace testsupport
