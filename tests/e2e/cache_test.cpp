@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "tests/e2e/settings_e2e.hpp"
 #include "tests/support/arrival_latch.hpp"
@@ -27,15 +28,17 @@ class CacheE2E : public settingse2e::ZoneE2ETest {
     return {{"success", true}, {"errors", nlohmann::ordered_json::array()}, {"result", {{"id", id}}}};
   }
 
-  // Answers the five reads, except `failing`, which gets a 500.
-  void AnswerReads(const std::string& failing = "") {
+  // Answers the five reads, except `failing`, which gets `answer` (by
+  // default a 500 naming the setting).
+  void AnswerReads(const std::string& failing = "", std::optional<Response> answer = std::nullopt) {
     const std::pair<std::string, nlohmann::ordered_json> values[] = {
         {"cache_level", "aggressive"}, {"browser_cache_ttl", 14400},           {"development_mode", "off"},
         {"always_online", "on"},       {"sort_query_string_for_cache", "off"},
     };
     for (const auto& [setting, value] : values) {
       if (setting == failing)
-        fake_.On("GET", Settings(setting)).Respond(500, setting + " store down");
+        fake_.On("GET", Settings(setting))
+            .Respond(answer ? *answer : Response::Text(setting + " store down", 500));
       else
         fake_.On("GET", Settings(setting)).RespondJson(Setting(setting, value));
     }
@@ -184,16 +187,18 @@ TEST_F(CacheE2E, AFailedReadIsNamedAndNothingStandsInForIt) {
   ProcessResult r = Run({"cache-settings", "z1"});
 
   EXPECT_EQ(r.exit_status, 1) << r;
-  EXPECT_EQ(r.out,
-            "Retrieving cache settings for DNS domain 'z1' ...\n"
-            "Error response from server. Status code: 500; message: browser_cache_ttl store down\n"
-            "                         \n"
-            "Caching Level         Query string dependent   \n"
-            "Development Mode      Off   \n"
-            "Serve Stale Content   On   \n"
-            "Query String Sort     Off   \n"
-            "FAILED\n"
-            "These caching settings could not be read: browser_cache_ttl.\n\n");
+  EXPECT_EQ(
+      r.out,
+      "Retrieving cache settings for DNS domain 'z1' ...\n"
+      "browser_cache_ttl: Error response from server. Status code: 500; message: browser_cache_ttl store "
+      "down\n"
+      "                         \n"
+      "Caching Level         Query string dependent   \n"
+      "Development Mode      Off   \n"
+      "Serve Stale Content   On   \n"
+      "Query String Sort     Off   \n"
+      "FAILED\n"
+      "These caching settings could not be read: browser_cache_ttl.\n\n");
 }
 
 TEST_F(CacheE2E, AFailedReadInJsonKeepsStandardOutputForWhatWasRead) {
@@ -209,6 +214,60 @@ TEST_F(CacheE2E, AFailedReadInJsonKeepsStandardOutputForWhatWasRead) {
                                           {"query_string_sort", "off"}}));
   EXPECT_TRUE(r.err.starts_with("serve_stale_content: Error response from server. Status code: 500"))
       << r.err;
+}
+
+TEST_F(CacheE2E, TheServicesControlCharactersAreEscapedOnTheErrorStreamToo) {
+  // A title change and a bell, then a screen clear.
+  const std::string hostile = "\x1b]0;owned\x07\x1b[2J";
+  const std::string escaped = "\\x1b]0;owned\\a\\x1b[2J";
+
+  AnswerReads("cache_level", Response::Text(hostile, 500));
+  ProcessResult read = Run({"cache-settings", "z1", "--output", "json"});
+  AnswerReads();
+  fake_.On("PATCH", Settings("development_mode")).Respond(500, hostile);
+  ProcessResult update = Run({"cache-settings-update", "z1", "--development-mode", "on", "--output", "json"});
+
+  EXPECT_EQ(read.exit_status, 1) << read;
+  EXPECT_EQ(read.err,
+            "cache_level: Error response from server. Status code: 500; message: " + escaped + "\n");
+  EXPECT_EQ(update.exit_status, 1) << update;
+  EXPECT_EQ(update.err,
+            "development_mode: Error response from server. Status code: 500; message: " + escaped + "\n");
+}
+
+TEST_F(CacheE2E, AnAnswerWithoutAValueFailsItsSettingInsteadOfShowingOne) {
+  struct Case {
+    const char* name;
+    std::string setting;
+    nlohmann::ordered_json answer;
+  };
+  const Case cases[] = {
+      {"no result", "cache_level", {{"success", true}, {"result", nullptr}}},
+      {"a result without its value", "development_mode", {{"success", true}, {"result", {{"id", "x"}}}}},
+      {"an empty value", "cache_level", {{"success", true}, {"result", {{"value", ""}}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnswerReads(c.setting, Response::Json(c.answer));
+
+    ProcessResult r = Run({"cache-settings", "z1", "--output", "json"});
+
+    EXPECT_EQ(r.exit_status, 1) << r;
+    EXPECT_FALSE(nlohmann::ordered_json::parse(r.out).contains(c.setting)) << r.out;
+    EXPECT_TRUE(r.err.starts_with(c.setting + ": The service answered an unexpected value for '" + c.setting))
+        << r.err;
+  }
+
+  // A change answered without the new value is not shown as made.
+  AnswerReads();
+  fake_.On("PATCH", Settings("browser_cache_ttl"))
+      .RespondJson({{"success", true}, {"result", {{"id", "x"}}}});
+  ProcessResult update =
+      Run({"cache-settings-update", "z1", "--browser-expiration", "1h", "--output", "json"});
+  EXPECT_EQ(update.exit_status, 1) << update;
+  EXPECT_FALSE(nlohmann::ordered_json::parse(update.out).contains("browser_cache_ttl")) << update.out;
+  EXPECT_EQ(update.err,
+            "browser_cache_ttl: The service answered an unexpected value for 'browser_cache_ttl': null\n");
 }
 
 TEST_F(CacheE2E, UpdateSendsEachSettingAsTheServiceTakesIt) {
@@ -283,7 +342,7 @@ TEST_F(CacheE2E, AFailedChangeIsNeverShownAsTheNewValue) {
   EXPECT_EQ(r.exit_status, 1) << r;
   EXPECT_EQ(r.out,
             "Updating cache settings for DNS domain 'z1' ...\n"
-            "Error response from server. Status code: 500; message: refused\n"
+            "development_mode: Error response from server. Status code: 500; message: refused\n"
             "                         \n"
             "Browser Expiration    4 hours   \n"
             "Caching Level         No query string   \n"

@@ -136,7 +136,8 @@ TEST_F(DomainSettingsE2E, GroupReadWithAFailedFeatureShowsTheRestAndFails) {
   std::vector<std::string> shown = kDomainGroup;
   shown.erase(shown.begin() + 2);
   EXPECT_EQ(RowIds(r.out), shown) << r.out;
-  auto warning = r.out.find("settings store down");
+  auto warning =
+      r.out.find("\nipv6: Error response from server. Status code: 500; message: settings store down\n");
   auto table = r.out.find("\nID ");
   EXPECT_LT(warning, table) << r.out;
   EXPECT_TRUE(r.out.ends_with("FAILED\n1 of 7 features could not be read.\n\n")) << r.out;
@@ -162,13 +163,20 @@ TEST_F(DomainSettingsE2E, GroupReadInJsonKeepsStandardOutputForTheJson) {
   EXPECT_NE(r.err.find("websockets: "), std::string::npos) << r.err;
 }
 
-TEST_F(DomainSettingsE2E, GroupReadWithNothingReadPrintsAnEmptyJsonList) {
-  fake_.On("GET", Settings("cname_flattening")).Respond(500, "down");
+TEST_F(DomainSettingsE2E, GroupReadWithNothingReadPrintsAnEmptyJsonListAndNoTable) {
+  fake_.On("GET", Settings("cname_flattening")).Times(2).Respond(500, "down");
 
   ProcessResult r = Host({"domain-settings", "z1", "-g", "reliability", "--output", "json"});
+  ProcessResult table = Host({"domain-settings", "z1", "-g", "reliability"});
 
   EXPECT_EQ(r.exit_status, 1) << r;
   EXPECT_EQ(r.out, "[]\n");
+  EXPECT_EQ(table.exit_status, 1) << table;
+  EXPECT_EQ(table.out,
+            "Getting 'reliability' features for domain 'z1'...\n"
+            "cname_flattening: Error response from server. Status code: 500; message: down\n"
+            "FAILED\n"
+            "1 of 1 features could not be read.\n\n");
 }
 
 TEST_F(DomainSettingsE2E, OneFeatureShowsItsTypedValue) {

@@ -440,6 +440,39 @@ TEST_F(GlbE2E, PoolUpdateEditsTheFetchedOriginsAndSendsThePoolBackWhole) {
             "Check Regions        WNAM   \n");
 }
 
+TEST_F(GlbE2E, PoolUpdateSendsBackWhatTheProgramDoesNotKnow) {
+  // The pool as a newer service sends it: a steering policy, origins with a
+  // Host header, members in its own order.
+  const std::string fetched =
+      R"({"id":"p/1","created_on":"2024-01-02T03:04:05Z","modified_on":"2024-01-02T03:04:05Z",)"
+      R"("name":"us-pool","origin_steering":{"policy":"least_connections"},"enabled":true,"origins":[)"
+      R"({"name":"a","address":"192.0.2.1","enabled":false,"weight":1,"header":{"Host":["a.example.com"]},)"
+      R"("failure_reason":"HTTP timeout"},)"
+      R"({"name":"b","address":"192.0.2.2","enabled":true,"weight":1,"header":{"Host":["b.example.com"]}}],)"
+      R"("load_shedding":{"default_percent":0}})";
+  fake_.On("GET", Pools("p/1"))
+      .Respond(testsupport::Response::Text(R"({"success":true,"result":)" + fetched + "}", 200,
+                                           "application/json"));
+  fake_.On("PUT", Pools("p/1")).RespondJson(Answer(kPool));
+
+  ProcessResult r = Run({"glb-pool-update", "p/1", "--enable-origin", "a", "--output", "JSON"});
+
+  ASSERT_EQ(r.exit_status, 0) << r;
+  EXPECT_EQ(
+      fake_.Requests("PUT", Pools("p/1"))[0].body,
+      R"({"name":"us-pool","origin_steering":{"policy":"least_connections"},"enabled":true,"origins":[)"
+      R"({"name":"a","address":"192.0.2.1","enabled":true,"weight":1,"header":{"Host":["a.example.com"]}},)"
+      R"({"name":"b","address":"192.0.2.2","enabled":true,"weight":1,"header":{"Host":["b.example.com"]}}],)"
+      R"("load_shedding":{"default_percent":0}})");
+
+  // An answer without a pool is not sent back as an empty one.
+  fake_.On("GET", Pools("p/1")).RespondJson({{"success", true}, {"result", nullptr}});
+  ProcessResult none = Run({"glb-pool-update", "p/1"});
+  EXPECT_EQ(none.exit_status, 1) << none;
+  EXPECT_EQ(none.out, "FAILED\njson: cannot unmarshal null into value of type LoadBalancerPool\n\n");
+  EXPECT_EQ(fake_.Requests("PUT", Pools("p/1")).size(), 1u) << fake_.Describe();
+}
+
 TEST_F(GlbE2E, PoolUpdateConflictsFailBeforeAnythingIsSent) {
   struct Case {
     const char* name;

@@ -216,6 +216,37 @@ TEST_F(RangeAppE2E, UpdatePutsTheFetchedRecordWithWhatTheOptionsChange) {
   }
 }
 
+TEST_F(RangeAppE2E, UpdateSendsBackWhatTheProgramDoesNotKnow) {
+  // An application as a newer service sends it: TLS termination, edge IPs,
+  // a DNS record and a load balancer with settings of their own.
+  const std::string fetched =
+      R"({"id":"app-2","protocol":"tcp/3389","dns":{"type":"CNAME","name":"rdp.example.com","ttl":60},)"
+      R"("origin_dns":{"name":"lb.example.com","type":"A"},"origin_port":3389,"tls":"full",)"
+      R"("edge_ips":{"type":"dynamic","connectivity":"all"},"proxy_protocol":false,"ip_firewall":true,)"
+      R"("created_on":"2024-01-02T03:04:05Z","modified_on":"2024-01-03T03:04:05Z"})";
+  fake_.On("GET", Apps("app-2"))
+      .Respond(testsupport::Response::Text(R"({"success":true,"result":)" + fetched + "}", 200,
+                                           "application/json"));
+  fake_.On("PUT", Apps("app-2")).RespondJson(Answer(kLbApp));
+
+  ProcessResult r = Run({"range-app-update", "z1", "app-2", "--name", "new.example.com", "--origin-lb-name",
+                         "lb2.example.com", "--origin-lb-port", "3390", "--proxy-protocol", "on"});
+
+  ASSERT_EQ(r.exit_status, 0) << r;
+  EXPECT_EQ(
+      fake_.Requests("PUT", Apps("app-2"))[0].body,
+      R"({"protocol":"tcp/3389","dns":{"type":"CNAME","name":"new.example.com","ttl":60},)"
+      R"("origin_dns":{"name":"lb2.example.com","type":"A"},"origin_port":3390,"tls":"full",)"
+      R"("edge_ips":{"type":"dynamic","connectivity":"all"},"proxy_protocol":true,"ip_firewall":true})");
+
+  // An answer without an application is not sent back as an empty one.
+  fake_.On("GET", Apps("app-2")).RespondJson({{"success", true}});
+  ProcessResult none = Run({"range-app-update", "z1", "app-2", "--proxy-protocol", "on"});
+  EXPECT_EQ(none.exit_status, 1) << none;
+  EXPECT_EQ(none.out, "FAILED\njson: cannot unmarshal null into value of type RangeApp\n\n");
+  EXPECT_EQ(fake_.Requests("PUT", Apps("app-2")).size(), 1u) << fake_.Describe();
+}
+
 TEST_F(RangeAppE2E, UpdateRefusesARecordTheServiceWouldNotTakeAndSendsNoPut) {
   struct Case {
     const char* name;

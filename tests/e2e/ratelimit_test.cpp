@@ -2,6 +2,8 @@
 // service, with the context instance in the cache file.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -156,6 +158,84 @@ TEST_F(RatelimitE2E, ListStopsAtAShortPageAndSaysWhenThereIsNoRule) {
             "OK\n"
             "ID   Description   URL                   Enabled   Threshold   Period   Action   \n"
             "r1   login         *.example.com/login   true      5           60       ban   \n");
+}
+
+// Rules a0 ... a{n-1}, from `first` on.
+std::vector<ordered_json> RuleList(int first, int n) {
+  std::vector<ordered_json> rules;
+  for (int i = first; i < first + n; ++i) rules.push_back({{"id", RuleID('a', i)}, {"threshold", 2}});
+  return rules;
+}
+
+// The page a request asks for.
+int PageOf(const testsupport::RecordedRequest& request) {
+  auto params = request.Params();
+  auto page = params.find("page");
+  return page == params.end() ? 0 : std::stoi(page->second);
+}
+
+TEST_F(RatelimitE2E, ListShowsEachRuleOnceWhateverThePagesHold) {
+  struct Case {
+    const char* name;
+    std::function<ordered_json(int page)> answer;
+    std::size_t rules, requests;
+  };
+  const Case cases[] = {
+      {"the page ignored, a total announced that counts them twice",
+       [](int) {
+         return ordered_json{{"success", true},
+                             {"result", RuleList(0, 100)},
+                             {"result_info", {{"page", 1}, {"per_page", 100}, {"total_count", 200}}}};
+       },
+       100, 2},
+      {"the page ignored, no paging block",
+       [](int) {
+         return ordered_json{{"success", true}, {"result", RuleList(0, 100)}};
+       },
+       100, 2},
+      {"pages of 50 rules, as the service says it sends them",
+       [](int page) {
+         return ordered_json{
+             {"success", true},
+             {"result", RuleList(50 * (page - 1), page < 3 ? 50 : 20)},
+             {"result_info", {{"page", page}, {"per_page", 50}, {"count", 50}, {"total_count", 120}}}};
+       },
+       120, 3},
+  };
+  std::atomic<const Case*> current = nullptr;
+  fake_.On("GET", Rules()).AnyTimes().RespondWith([&current](const testsupport::RecordedRequest& request) {
+    return testsupport::Response::Json(current.load()->answer(PageOf(request)));
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    current = &c;
+    const auto before = fake_.Requests().size();
+
+    ProcessResult r = Run({"ratelimit-rules", "z1", "--output", "JSON"});
+
+    ASSERT_EQ(r.exit_status, 0) << r;
+    auto rules = ordered_json::parse(r.out);
+    ASSERT_EQ(rules.size(), c.rules);
+    EXPECT_EQ(rules.back()["id"], RuleID('a', static_cast<int>(c.rules) - 1));
+    EXPECT_EQ(fake_.Requests().size() - before, c.requests) << fake_.Describe();
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST_F(RatelimitE2E, ListStopsAtThePageCapAndSaysSoOnTheErrorStream) {
+  // A service whose every page brings rules never seen.
+  fake_.On("GET", Rules()).AnyTimes().RespondWith([](const testsupport::RecordedRequest& request) {
+    return testsupport::Response::Json(
+        {{"success", true}, {"result", RuleList(100 * (PageOf(request) - 1), 100)}});
+  });
+
+  ProcessResult r = Run({"ratelimit-rules", "z1", "--output", "JSON"});
+
+  ASSERT_EQ(r.exit_status, 0) << r;
+  EXPECT_EQ(ordered_json::parse(r.out).size(), 10000u);
+  EXPECT_EQ(fake_.Requests().size(), 100u);
+  EXPECT_EQ(r.err,
+            "Listing stopped after 100 pages (10000 rate limiting rules); the domain may have more.\n");
 }
 
 TEST_F(RatelimitE2E, ArgumentsAreCountedBeforeTheInstanceIsResolved) {

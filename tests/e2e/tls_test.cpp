@@ -71,7 +71,7 @@ TEST_F(TlsE2E, AFailedReadGetsNoRowAndIsNamed) {
   EXPECT_EQ(r.exit_status, 1) << r;
   EXPECT_EQ(r.out,
             "Retrieving tls settings for DNS domain 'z1' ...\n"
-            "Error response from server. Status code: 502; message: bad gateway\n"
+            "universal: Error response from server. Status code: 502; message: bad gateway\n"
             "                     \n"
             "ssl               End-to-end CA signed   \n"
             "tls_1_2_only      Off   \n"
@@ -137,13 +137,14 @@ TEST_F(TlsE2E, AFailedChangeIsNotShownAsTheValue) {
       Run({"tls-settings-update", "z1", "--min-tls-version", "1.3", "--tls-1-2-only", "on"});
 
   EXPECT_EQ(table.exit_status, 1) << table;
-  EXPECT_EQ(
-      table.out,
-      "Error response from server. Status code: 400; message: min_tls_version: not allowed on this plan\n"
-      "                  \n"
-      "tls_1_2_only   On   \n"
-      "FAILED\n"
-      "These TLS settings could not be changed: min_tls_version.\n\n");
+  EXPECT_EQ(table.out,
+            "min_tls_version: Error response from server. Status code: 400; message: min_tls_version: not "
+            "allowed on "
+            "this plan\n"
+            "                  \n"
+            "tls_1_2_only   On   \n"
+            "FAILED\n"
+            "These TLS settings could not be changed: min_tls_version.\n\n");
 
   fake_.On("PATCH", Settings("min_tls_version")).Respond(400, "refused");
   fake_.On("PATCH", Settings("tls_1_2_only")).RespondJson(Setting("tls_1_2_only", "on"));
@@ -153,6 +154,97 @@ TEST_F(TlsE2E, AFailedChangeIsNotShownAsTheValue) {
   EXPECT_EQ(json.exit_status, 1) << json;
   EXPECT_EQ(json.out, "{\n    \"tls_1_2_only\": \"on\"\n}\n");
   EXPECT_EQ(json.err, "min_tls_version: Error response from server. Status code: 400; message: refused\n");
+}
+
+TEST_F(TlsE2E, AnAnswerWithoutAValueFailsItsSettingInsteadOfShowingOne) {
+  struct Case {
+    const char* name;
+    std::string setting;
+    nlohmann::ordered_json answer;
+  };
+  const Case cases[] = {
+      {"universal without a result", "universal", {{"success", true}, {"result", nullptr}}},
+      {"universal with an empty result",
+       "universal",
+       {{"success", true}, {"result", nlohmann::ordered_json::object()}}},
+      {"universal with enabled null", "universal", {{"success", true}, {"result", {{"enabled", nullptr}}}}},
+      {"a zone setting without its value", "ssl", {{"success", true}, {"result", {{"id", "ssl"}}}}},
+      {"a zone setting without a result", "tls_1_3", {{"success", true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string setting : {"ssl", "universal", "tls_1_2_only", "tls_1_3", "min_tls_version"}) {
+      auto answer = setting == "universal" ? Enabled(true) : Setting(setting, "on");
+      fake_.On("GET", setting == "universal" ? Universal() : Settings(setting))
+          .RespondJson(setting == c.setting ? c.answer : answer);
+    }
+
+    ProcessResult r = Run({"tls-settings", "z1", "--output", "json"});
+
+    EXPECT_EQ(r.exit_status, 1) << r;
+    EXPECT_FALSE(nlohmann::ordered_json::parse(r.out).contains(c.setting)) << r.out;
+    EXPECT_EQ(r.err,
+              c.setting + ": The service answered an unexpected value for '" + c.setting + "': null\n");
+  }
+
+  // A change answered without the new value is not shown as made.
+  fake_.On("PATCH", Universal())
+      .RespondJson({{"success", true}, {"result", nlohmann::ordered_json::object()}});
+  ProcessResult update = Run({"tls-settings-update", "z1", "--universal", "true"});
+  EXPECT_EQ(update.exit_status, 1) << update;
+  EXPECT_EQ(update.out,
+            "universal: The service answered an unexpected value for 'universal': null\n"
+            "FAILED\n"
+            "These TLS settings could not be changed: universal.\n\n");
+}
+
+TEST_F(TlsE2E, AValueThatIsAListOrAnObjectIsShown) {
+  fake_.On("GET", Universal()).RespondJson(Enabled(true));
+  fake_.On("GET", Settings("ssl")).RespondJson(Setting("ssl", {{"mode", "strict"}}));
+  fake_.On("GET", Settings("tls_1_2_only")).RespondJson(Setting("tls_1_2_only", "on"));
+  fake_.On("GET", Settings("tls_1_3")).RespondJson(Setting("tls_1_3", "zrt"));
+  fake_.On("GET", Settings("min_tls_version")).RespondJson(Setting("min_tls_version", {"1.2", "1.3"}));
+
+  ProcessResult r = Run({"tls-settings", "z1"});
+
+  ASSERT_EQ(r.exit_status, 0) << r;
+  EXPECT_NE(r.out.find("\nssl               {\"mode\":\"strict\"}   \n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nmin_tls_version   [\"1.2\",\"1.3\"]   \n"), std::string::npos) << r.out;
+}
+
+TEST_F(TlsE2E, TheServicesControlCharactersAreEscapedOnTheErrorStreamToo) {
+  // A title change and a bell, then a screen clear.
+  const std::string hostile = "\x1b]0;owned\x07\x1b[2J";
+  for (const auto& args :
+       {std::vector<std::string>{"tls-settings", "z1", "--output", "json"},
+        std::vector<std::string>{"tls-settings-update", "z1", "--tls-1-3", "on", "--output", "json"}}) {
+    SCOPED_TRACE(args[0]);
+    if (args[0] == "tls-settings") {
+      for (const std::string setting : {"ssl", "tls_1_2_only", "min_tls_version"})
+        fake_.On("GET", Settings(setting)).RespondJson(Setting(setting, "on"));
+      fake_.On("GET", Universal()).RespondJson(Enabled(true));
+    }
+    fake_.On(args[0] == "tls-settings" ? "GET" : "PATCH", Settings("tls_1_3")).Respond(500, hostile);
+    ProcessResult r = Run(args);
+
+    EXPECT_EQ(r.exit_status, 1) << r;
+    EXPECT_EQ(r.err,
+              "tls_1_3: Error response from server. Status code: 500; message: \\x1b]0;owned\\a\\x1b[2J\n");
+  }
+}
+
+TEST_F(TlsE2E, NoEmptyTableWhenEverySettingFailed) {
+  fake_.On("PATCH", Settings("ssl")).Respond(500, "down");
+  fake_.On("PATCH", Settings("tls_1_3")).Respond(500, "down");
+
+  ProcessResult r = Run({"tls-settings-update", "z1", "--mode", "off", "--tls-1-3", "on"});
+
+  EXPECT_EQ(r.exit_status, 1) << r;
+  EXPECT_EQ(r.out,
+            "ssl: Error response from server. Status code: 500; message: down\n"
+            "tls_1_3: Error response from server. Status code: 500; message: down\n"
+            "FAILED\n"
+            "These TLS settings could not be changed: ssl, tls_1_3.\n\n");
 }
 
 TEST_F(TlsE2E, UpdateChecksItsOptionsBeforeAnyRequest) {

@@ -2,9 +2,11 @@
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -39,20 +41,24 @@ std::string SettingPath(std::string_view crn, std::string_view domainID, std::st
   return Path("/%s/zones/%s/settings/%s", crn, {domainID, setting});
 }
 
-[[noreturn]] void Unexpected(std::string_view setting, const utils::Value& value) {
-  throw std::runtime_error(i18n::T("The service answered an unexpected value for '{{.Setting}}': {{.Value}}",
-                                   {{"Setting", setting}, {"Value", support::json::Compact(value)}}));
-}
-
 const utils::Value& Answered(const models::DomainSetting& setting) {
   static const utils::Value none;
   const auto* value = std::get_if<utils::Value>(&setting.Value);
   return value ? *value : none;
 }
 
+// The value of a legacy caching answer: none, or an empty text, fails the setting.
+template <class V>
+V Required(std::string_view setting, const std::optional<V>& value) {
+  if (!value) UnexpectedValue(setting, nullptr);
+  if constexpr (std::is_same_v<V, std::string>)
+    if (value->empty()) UnexpectedValue(setting, *value);
+  return *value;
+}
+
 std::string Text(std::string_view setting, const models::DomainSettingsResponse& answer) {
   const auto& value = Answered(answer.Result);
-  if (!value.is_string()) Unexpected(setting, value);
+  if (!value.is_string()) UnexpectedValue(setting, value);
   return value.get<std::string>();
 }
 
@@ -73,13 +79,13 @@ models::PurgeResponse QuarnClient::CachingPurge(std::string_view crn, std::strin
 std::string QuarnClient::cachingLevelGet(std::string_view crn, std::string_view domainID) {
   models::CachingLevelResponse answer;
   get(SettingPath(crn, domainID, kCacheLevel), answer);
-  return answer.Result.Value;
+  return Required(kCacheLevel, answer.Result.Value);
 }
 
 std::string QuarnClient::developmentModeGet(std::string_view crn, std::string_view domainID) {
   models::DevelopmentModeResponse answer;
   get(SettingPath(crn, domainID, kDevelopmentMode), answer);
-  return answer.Result.Value;
+  return Required(kDevelopmentMode, answer.Result.Value);
 }
 
 std::int64_t QuarnClient::browserCachingTTLGet(std::string_view crn, std::string_view domainID) {
@@ -94,7 +100,7 @@ std::int64_t QuarnClient::browserCachingTTLGet(std::string_view crn, std::string
     double seconds = std::trunc(value.get<double>());
     if (seconds >= -9.2e18 && seconds <= 9.2e18) return static_cast<std::int64_t>(seconds);
   }
-  Unexpected(kBrowserCacheTTL, value);
+  UnexpectedValue(kBrowserCacheTTL, value);
 }
 
 std::string QuarnClient::serveStaleContentGet(std::string_view crn, std::string_view domainID) {
@@ -115,21 +121,21 @@ std::string QuarnClient::cachingLevelSet(std::string_view crn, std::string_view 
   const std::string value = level == models::CACHING_LEVEL_MAP.end() ? "" : level->second;
   models::CachingLevelResponse answer;
   patch(SettingPath(crn, domainID, kCacheLevel), nlohmann::ordered_json{{"value", value}}, answer);
-  return answer.Result.Value;
+  return Required(kCacheLevel, answer.Result.Value);
 }
 
 std::string QuarnClient::developmentModeSet(std::string_view crn, std::string_view domainID,
                                             const std::string& mode) {
   models::DevelopmentModeResponse answer;
   patch(SettingPath(crn, domainID, kDevelopmentMode), nlohmann::ordered_json{{"value", mode}}, answer);
-  return answer.Result.Value;
+  return Required(kDevelopmentMode, answer.Result.Value);
 }
 
 std::int64_t QuarnClient::browserCachingTTLSet(std::string_view crn, std::string_view domainID,
                                                std::int64_t seconds) {
   models::BroswerCachingTTLResponse answer;
   patch(SettingPath(crn, domainID, kBrowserCacheTTL), nlohmann::ordered_json{{"value", seconds}}, answer);
-  return answer.Result.Value;
+  return Required(kBrowserCacheTTL, answer.Result.Value);
 }
 
 std::string QuarnClient::serveStaleContentSet(std::string_view crn, std::string_view domainID,

@@ -2,8 +2,11 @@
 
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
+#include "plugin/i18n/i18n.hpp"
 #include "sdk/abort.hpp"
+#include "support/json_writer.hpp"
 #include "support/parallel.hpp"
 
 namespace quarn::api {
@@ -24,6 +27,11 @@ models::SettingFailures ParallelizeSettings(const std::vector<SettingTask>& task
   for (std::size_t i = 0; i < tasks.size(); ++i)
     if (errors[i]) failures.push_back({tasks[i].Setting, *errors[i]});
   return failures;
+}
+
+void UnexpectedValue(std::string_view setting, const utils::Value& value) {
+  throw std::runtime_error(i18n::T("The service answered an unexpected value for '{{.Setting}}': {{.Value}}",
+                                   {{"Setting", setting}, {"Value", support::json::Compact(value)}}));
 }
 
 }  // namespace quarn::api

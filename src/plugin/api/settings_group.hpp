@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plugin/models/setting_failure.hpp"
+#include "plugin/utils/utils.hpp"
 
 // Several settings read or changed at once, one request each: a failed
 // request costs only its own setting, and every failure comes back named.
@@ -23,5 +25,10 @@ struct SettingTask {
 /// failure of one setting but the end of the run: it is rethrown once every
 /// task has ended.
 models::SettingFailures ParallelizeSettings(const std::vector<SettingTask>& tasks);
+
+/// Fails a setting whose answer holds no value (null), or a value of another
+/// kind than the setting has: no value is ever shown in place of one the
+/// service did not give.
+[[noreturn]] void UnexpectedValue(std::string_view setting, const utils::Value& value);
 
 }  // namespace quarn::api

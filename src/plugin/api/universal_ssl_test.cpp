@@ -15,8 +15,8 @@ TEST_F(UniversalSSLTest, ReadsAndSetsTheFlagAsAJsonBoolean) {
   fake.On("GET", kUniversal).RespondJson({{"success", true}, {"result", {{"enabled", true}}}});
   fake.On("PATCH", kUniversal).RespondJson({{"success", true}, {"result", {{"enabled", false}}}});
 
-  EXPECT_TRUE(Client().UniversalSSLSettingsShow(kCRN, "z/1").Result.Enabled);
-  EXPECT_FALSE(Client().UniversalSSLSettingsUpdate(kCRN, "z/1", false).Result.Enabled);
+  EXPECT_EQ(Client().UniversalSSLSettingsShow(kCRN, "z/1").Result.Enabled, true);
+  EXPECT_EQ(Client().UniversalSSLSettingsUpdate(kCRN, "z/1", false).Result.Enabled, false);
   EXPECT_EQ(fake.Requests().back().body, R"({"enabled":false})");
 }
 

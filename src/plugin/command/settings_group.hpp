@@ -12,11 +12,12 @@
 namespace quarn::command {
 
 /// Shows `done` (only the values that really came back) and reports
-/// `failures`. Nothing failed: `done` as the table view or, with --output
-/// JSON, as JSON. Otherwise, in table mode: each failure's error as a warning,
-/// the table, then `summary` thrown as the command's failure; with --output
-/// JSON: the JSON alone on standard output, one "setting: error" line per
-/// failure on standard error, and the run ends with status 1.
+/// `failures`, each as the line "setting: error". Nothing failed: `done` as
+/// the table view or, with --output JSON, as JSON. Otherwise, in table mode:
+/// each failure's line as a warning, the table unless nothing came back, then
+/// `summary` thrown as the command's failure; with --output JSON: the JSON
+/// alone on standard output, the failures' lines on standard error (control
+/// characters escaped), and the run ends with status 1.
 void ShowSettingsGroup(BaseCommand& command, const models::Storer& done,
                        const models::SettingFailures& failures, const std::string& summary);
 

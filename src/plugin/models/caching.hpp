@@ -72,7 +72,8 @@ struct CachingSettings {
 /// One text-valued caching setting as the service answers it.
 struct cachingLevelResult {
   std::string ID;
-  std::string Value;
+  /// Absent when the answer holds no value.
+  std::optional<std::string> Value;
   bool Editable = false;
   std::string ModifiedOn;
 
@@ -87,8 +88,8 @@ struct cachingLevelResult {
 /// The browser cache TTL as the service answers a change of it.
 struct browserCachingTTLResult {
   std::string ID;
-  /// Seconds.
-  std::int64_t Value = 0;
+  /// Seconds; absent when the answer holds no value.
+  std::optional<std::int64_t> Value;
   bool Editable = false;
   std::string ModifiedOn;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "plugin/models/json_fields.hpp"
 #include "plugin/models/response.hpp"
 
@@ -7,7 +9,8 @@
 namespace quarn::models {
 
 struct UniversalSSLSettings {
-  bool Enabled = false;
+  /// Absent when the answer holds no value.
+  std::optional<bool> Enabled;
 
   static constexpr auto JsonFields() {
     using namespace json_fields;

@@ -153,13 +153,15 @@ struct OriginEdits {
   bool empty() const { return enable.empty() && disable.empty() && remove.empty() && add.empty(); }
 };
 
-/// Applies `edits` to the fetched `pool` so that it can be sent back whole:
-/// clears its id and times and every origin's failure reason, enables,
-/// disables and removes origins (matched by name, else by address), then
-/// appends the added ones. Throws, before the pool is touched in any way the
-/// caller could send, the first conflict, the origins not found, or the first
-/// add value that does not parse.
-void EditOrigins(models::LoadBalancerPool& pool, OriginEdits edits);
+/// Applies `edits` to `pool`, the pool as the service sent it, so that it can
+/// be sent back whole: removes its id and times and every origin's failure
+/// reason, enables, disables and removes origins (matched by name, else by
+/// address), then appends the added ones; everything else, what the
+/// program's records do not hold included, stays as the service sent it.
+/// Throws, before the pool is in a state the caller could send, a pool that
+/// is none (models::FromFetched), the first conflict, the origins not found,
+/// or the first add value that does not parse.
+void EditOrigins(utils::Value& pool, OriginEdits edits);
 
 /// One "--add-origin" value ("name=a,address=b,enabled=true,weight=0.5") as
 /// a new origin.

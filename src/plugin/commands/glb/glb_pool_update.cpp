@@ -1,3 +1,4 @@
+#include "plugin/api/fetched.hpp"
 #include "plugin/commands/glb/glb.hpp"
 #include "plugin/constant/constant.hpp"
 #include "plugin/errors/errors.hpp"
@@ -71,9 +72,9 @@ void glbPoolUpdate::Run(cli::Context& c) {
   } else {
     // Edit the pool as the service has it and send it back whole; a failing
     // edit sends nothing.
-    auto pool = Client->GlbPoolShow(GetCrn(), id).Result;
+    auto pool = api::GlbPoolShowJSON(*Client, GetCrn(), id);
     EditOrigins(pool, std::move(edits));
-    JsonStr = support::json::Compact(models::ToJSON(pool));
+    JsonStr = support::json::Compact(pool);
   }
   Say(T("Updating GLB pool '{{.Pool}}' for service instance '{{.Instance}}' ...",
         {{"Pool", EntityNameColor(id)}, {"Instance", EntityNameColor(Instance)}}));

@@ -8,6 +8,7 @@
 #include "plugin/commands/glb/glb.hpp"
 #include "plugin/errors/errors.hpp"
 #include "plugin/i18n/i18n.hpp"
+#include "plugin/models/fetched.hpp"
 #include "plugin/utils/number.hpp"
 #include "plugin/utils/utils.hpp"
 #include "sdk/skyvar/terminal/color.hpp"
@@ -127,14 +128,19 @@ models::LoadBalancerOrigin ParseAddOrigin(const std::string& value) {
   return origin;
 }
 
-void EditOrigins(models::LoadBalancerPool& pool, OriginEdits edits) {
+void EditOrigins(utils::Value& pool, OriginEdits edits) {
+  models::FromFetched<models::LoadBalancerPool>(pool);  // what is no pool is not sent back as one
   // The service takes these from the pool's path and its own clock.
-  pool.ID.clear();
-  pool.CreatedOn.reset();
-  pool.ModifiedOn.reset();
+  for (const char* key : {"id", "created_on", "modified_on"}) pool.erase(key);
 
-  std::vector<models::LoadBalancerOrigin> kept;
-  for (auto origin : pool.Origins.value_or(std::vector<models::LoadBalancerOrigin>{})) {
+  // Each origin is edited as the program reads it and goes back as the
+  // service sent it with those edits, its settings the program does not know
+  // (a Host header) kept.
+  auto fetched = pool.find("origins");
+  const bool hadOrigins = fetched != pool.end() && !fetched->is_null();
+  utils::Value kept = utils::Value::array();
+  for (const auto& sent : hadOrigins ? *fetched : utils::Value::array()) {
+    auto origin = models::FromFetched<models::LoadBalancerOrigin>(sent);
     if (!Take(edits.enable, origin).empty()) {
       origin.CLIOperateAction = kEnable;
       origin.Enabled = true;
@@ -150,16 +156,16 @@ void EditOrigins(models::LoadBalancerPool& pool, OriginEdits edits) {
     origin.FailureReason.clear();
     if (!Take(edits.remove, origin).empty()) origin.CLIOperateAction = kRemove;
     if (!edits.add.empty()) CheckNotAdded(origin, edits.add);
-    if (origin.CLIOperateAction != kRemove) kept.push_back(std::move(origin));
+    if (origin.CLIOperateAction != kRemove) kept.push_back(models::WithEdits(sent, origin));
   }
 
   if (!edits.enable.empty() || !edits.disable.empty() || !edits.remove.empty())
     throw errors::InvalidParameter(
         T("Can not find origin '{{.Origin}}'.", {{"Origin", EntityNameColor(NotFound(edits))}}));
 
-  for (const auto& add : edits.add) kept.push_back(ParseAddOrigin(add));
+  for (const auto& add : edits.add) kept.push_back(models::ToJSON(ParseAddOrigin(add)));
   // A pool sent without origins keeps going back without them.
-  if (pool.Origins || !kept.empty()) pool.Origins = std::move(kept);
+  if (hadOrigins || !kept.empty()) pool["origins"] = std::move(kept);
 }
 
 }  // namespace quarn::glb

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,23 +12,23 @@
 namespace quarn::glb {
 namespace {
 
-models::LoadBalancerPool Pool() {
-  return models::Decode<models::LoadBalancerPool>(R"({"id":"p1","created_on":"2024-01-02T03:04:05Z",
+utils::Value Pool() {
+  return utils::Value::parse(R"({"id":"p1","created_on":"2024-01-02T03:04:05Z",
       "name":"p","origins":[
         {"name":"web1","address":"192.0.2.1","enabled":false,"weight":1,"failure_reason":"timeout"},
         {"name":"web2","address":"192.0.2.2","enabled":true,"weight":1}]})");
 }
 
-std::vector<std::string> Names(const models::LoadBalancerPool& pool) {
+std::vector<std::string> Names(const utils::Value& pool) {
   std::vector<std::string> names;
-  for (const auto& o : *pool.Origins) names.push_back(o.Name + (o.Enabled ? "+" : "-"));
+  for (const auto& o : pool["origins"])
+    names.push_back(o["name"].get<std::string>() + (o["enabled"].get<bool>() ? "+" : "-"));
   return names;
 }
 
 // The error text of an edit, colours off.
-std::string Failure(OriginEdits edits) {
+std::string Failure(OriginEdits edits, utils::Value pool = Pool()) {
   testsupport::ScopedColors colors(false);
-  auto pool = Pool();
   try {
     EditOrigins(pool, std::move(edits));
   } catch (const std::exception& e) {
@@ -39,10 +40,31 @@ std::string Failure(OriginEdits edits) {
 TEST(OriginEditTest, NoEditsSendsThePoolBackWithoutIdTimesAndFailureReasons) {
   auto pool = Pool();
   EditOrigins(pool, {});
-  EXPECT_EQ(support::json::Compact(models::ToJSON(pool)),
-            R"({"name":"p","enabled":false,"origins":[)"
-            R"({"name":"web1","address":"192.0.2.1","enabled":false,"weight":1,"healthy":false},)"
-            R"({"name":"web2","address":"192.0.2.2","enabled":true,"weight":1,"healthy":false}]})");
+  EXPECT_EQ(support::json::Compact(pool),
+            R"({"name":"p","origins":[)"
+            R"({"name":"web1","address":"192.0.2.1","enabled":false,"weight":1},)"
+            R"({"name":"web2","address":"192.0.2.2","enabled":true,"weight":1}]})");
+}
+
+TEST(OriginEditTest, WhatTheProgramDoesNotKnowGoesBackAsTheServiceSentIt) {
+  auto pool = utils::Value::parse(R"({"id":"p1","name":"p","origin_steering":{"policy":"random"},
+      "latitude":12.5,"origins":[
+        {"name":"web1","address":"192.0.2.1","enabled":false,"weight":1,"header":{"Host":["a.example.com"]}},
+        {"name":"web2","address":"192.0.2.2","enabled":true,"weight":1,"header":{"Host":["b.example.com"]}},
+        {"name":"web3","address":"192.0.2.3","enabled":true,"weight":0.5,"virtual_network_id":"v1"}]})");
+  EditOrigins(pool, {.enable = {"web1"}, .remove = {"web2"}, .add = {"name=web4,address=192.0.2.4"}});
+  EXPECT_EQ(
+      support::json::Compact(pool),
+      R"({"name":"p","origin_steering":{"policy":"random"},"latitude":12.5,"origins":[)"
+      R"({"name":"web1","address":"192.0.2.1","enabled":true,"weight":1,"header":{"Host":["a.example.com"]}},)"
+      R"({"name":"web3","address":"192.0.2.3","enabled":true,"weight":0.5,"virtual_network_id":"v1"},)"
+      R"({"name":"web4","address":"192.0.2.4","enabled":false,"weight":0,"healthy":false}]})");
+}
+
+TEST(OriginEditTest, APoolTheServiceDidNotSendIsNotSentBack) {
+  for (const char* answer : {"null", R"("p1")", R"({"origins":[null]})", R"({"origins":{"name":"web1"}})"})
+    EXPECT_THAT(Failure({}, utils::Value::parse(answer)), testing::StartsWith("json: cannot unmarshal"))
+        << answer;
 }
 
 TEST(OriginEditTest, EditsByNameOrAddressAndAddedOriginsGoLast) {

@@ -1,8 +1,10 @@
 #include <stdexcept>
 
+#include "plugin/api/fetched.hpp"
 #include "plugin/commands/range_app/range_app.hpp"
 #include "plugin/constant/constant.hpp"
 #include "plugin/i18n/i18n.hpp"
+#include "plugin/models/fetched.hpp"
 #include "sdk/skyvar/terminal/color.hpp"
 #include "support/json_writer.hpp"
 
@@ -46,7 +48,10 @@ void rangeUpdate::Run(cli::Context& c) {
       proxy_protocol.empty() && ip_firewall.empty())
     throw std::runtime_error("At least one option is needed.");
 
-  app = Client->RangeShow(GetCrn(), zone, id).Result;
+  // The application goes back as the service sent it with the options'
+  // changes, so that its settings the program does not know are kept.
+  const auto fetched = api::RangeShowJSON(*Client, GetCrn(), zone, id);
+  app = models::FromFetched<models::RangeApp>(fetched);
   if (!name.empty()) app.SetDns(name);
   app.UpdateOrigin(origins, origin_lb_name, origin_lb_port);
   app.SetProxyProtocol(proxy_protocol);
@@ -56,7 +61,7 @@ void rangeUpdate::Run(cli::Context& c) {
   app.CreatedOn.clear();
   app.ModifiedOn.clear();
   app.Verify();
-  auto body = support::json::Compact(models::ToJSON(app));
+  auto body = support::json::Compact(models::WithEdits(fetched, app));
 
   Say(T("Updating range application '{{.APP}}' for domain '{{.Domain}}' ...",
         {{"APP", EntityNameColor(id)}, {"Domain", EntityNameColor(zone)}}));

@@ -51,6 +51,10 @@ struct TLSValues {
   void Show(sdk::terminal::UI& ui) const;
 };
 
+/// `value`, what the service answered for `setting`; an answer without one
+/// (null) fails the setting: no value is shown in place of one not given.
+utils::Value Answered(const std::string& setting, utils::Value value);
+
 /// The JSON object of the values, keys in ascending order.
 utils::Value WriteJSON(const TLSValues& values);
 

@@ -9,6 +9,7 @@
 #include "plugin/i18n/i18n.hpp"
 #include "plugin/models/display.hpp"
 #include "sdk/skyvar/terminal/color.hpp"
+#include "support/json_writer.hpp"
 
 namespace quarn::tls {
 
@@ -25,6 +26,8 @@ std::string Labelled(const std::map<std::string, std::string>& map, const utils:
 }
 
 std::string DisplayValue(const std::string& setting, const utils::Value& value) {
+  // A value of a kind the setting is not known to have is still shown.
+  if (value.is_structured()) return support::json::Compact(value);
   const auto& c = constant::Translated();
   if (setting == "ssl") return Labelled(c.DISPLAY_TLS_MODE_VALUE_MAP, value);
   if (setting == "tls_1_3") return Labelled(c.DISPLAY_TLS_1_3_VALUE_MAP, value);
@@ -33,6 +36,11 @@ std::string DisplayValue(const std::string& setting, const utils::Value& value) 
 }
 
 }  // namespace
+
+utils::Value Answered(const std::string& setting, utils::Value value) {
+  if (value.is_null()) api::UnexpectedValue(setting, value);
+  return value;
+}
 
 void TLSValues::Show(sdk::terminal::UI& ui) const {
   auto table = models::display::DetailTable(ui);
@@ -77,10 +85,12 @@ void TLSSettingsShow::Run(cli::Context& c) {
     reads.push_back({setting, [&, setting] {
                        utils::Value value;
                        if (setting == "universal")
-                         value = Client->UniversalSSLSettingsShow(crn, domainID).Result.Enabled;
+                         value =
+                             models::ToJSON(Client->UniversalSSLSettingsShow(crn, domainID).Result.Enabled);
                        else
                          value =
                              models::WriteJSON(Client->DomainSettings(crn, domainID, setting).Result.Value);
+                       value = Answered(setting, std::move(value));
                        std::lock_guard lock(mu);
                        values.Values[setting] = std::move(value);
                      }});

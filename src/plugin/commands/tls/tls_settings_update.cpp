@@ -117,12 +117,13 @@ void TLSSettingsUpdate::Run(cli::Context& c) {
     changes.push_back({setting, [&, setting, text] {
                          utils::Value value;
                          if (setting == "universal")
-                           value =
+                           value = models::ToJSON(
                                Client->UniversalSSLSettingsUpdate(crn, domainID, constant::BOOL_MAP.at(text))
-                                   .Result.Enabled;
+                                   .Result.Enabled);
                          else
                            value = models::WriteJSON(
                                Client->DomainSettingUpdate(crn, domainID, setting, text).Result.Value);
+                         value = Answered(setting, std::move(value));
                          std::lock_guard lock(mu);
                          values.Values[setting] = std::move(value);
                        }});
