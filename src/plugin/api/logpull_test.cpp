@@ -85,7 +85,7 @@ TEST_F(LogpullTest, StreamedLogsPassUnchangedAndAFailingEnvelopeDoesNot) {
     };
 
     if (c.fails) {
-      EXPECT_THROW(pull(), sdk::rest::ErrorResponse);
+      EXPECT_THROW(pull(), RefusalError);
       EXPECT_EQ(got, "");
     } else {
       pull();

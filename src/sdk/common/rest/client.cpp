@@ -86,18 +86,24 @@ http::Request Client::prepare(Request& request) const {
   return out;
 }
 
-http::Response Client::Do(Request& request) {
-  http::Response response = httpClient_->RoundTrip(prepare(request));
-  if (response.StatusCode < 200 || response.StatusCode > 299)
-    throw ErrorResponse(response.StatusCode, response.Body);
-  return response;
-}
+namespace {
 
-http::Response Client::Stream(Request& request, const http::BodyWriter& body) {
-  http::Response response = httpClient_->Stream(prepare(request), body);
+// An answer outside 2xx fails the request, its header kept for the caller
+// (a Retry-After, say).
+http::Response Succeeded(http::Response response) {
   if (response.StatusCode < 200 || response.StatusCode > 299)
     throw ErrorResponse(response.StatusCode, std::move(response.Body), std::move(response.Header));
   return response;
+}
+
+}  // namespace
+
+http::Response Client::Do(Request& request) {
+  return Succeeded(httpClient_->RoundTrip(prepare(request)));
+}
+
+http::Response Client::Stream(Request& request, const http::BodyWriter& body) {
+  return Succeeded(httpClient_->Stream(prepare(request), body));
 }
 
 std::shared_ptr<Client> NewClient() {
