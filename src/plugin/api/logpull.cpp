@@ -26,8 +26,8 @@ std::string FieldList(const std::string& body) {
 // the window's, each with the query values it takes.
 sdk::rest::Request LogsRequest(const QuarnClient& client, std::string_view crn, std::string_view domainID,
                                bool availableFields, const std::string& rayID, const std::string& fields,
-                               const std::string& start, const std::string& end, std::int64_t count, double sample,
-                               const std::string& timestamps) {
+                               const std::string& start, const std::string& end, std::int64_t count,
+                               double sample, const std::string& timestamps) {
   std::string path;
   if (availableFields)
     path = Path("/logpull/%s/zones/%s/logs/received/fields", crn, {domainID});
@@ -53,8 +53,8 @@ sdk::rest::Request LogsRequest(const QuarnClient& client, std::string_view crn, 
 
 std::string QuarnClient::Logpull(std::string_view crn, std::string_view domainID, bool availableFields,
                                  const std::string& rayID, const std::string& fields,
-                                 const std::string& start, const std::string& end, std::int64_t count, double sample,
-                                 const std::string& timestamps) {
+                                 const std::string& start, const std::string& end, std::int64_t count,
+                                 double sample, const std::string& timestamps) {
   auto request = LogsRequest(*this, crn, domainID, availableFields, rayID, fields, start, end, count, sample,
                              timestamps);
   auto response = do_(request);

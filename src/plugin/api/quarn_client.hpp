@@ -547,13 +547,15 @@ class QuarnClient {
   /// when not empty, "count" when not -1 and "sample" when not 1).
   std::string Logpull(std::string_view crn, std::string_view domainID, bool availableFields,
                       const std::string& rayID, const std::string& fields, const std::string& start,
-                      const std::string& end, std::int64_t count, double sample, const std::string& timestamps);
+                      const std::string& end, std::int64_t count, double sample,
+                      const std::string& timestamps);
   /// The logs Logpull returns for a ray id, else for the window (the same
   /// request), handed to `body` piece by piece as they arrive, unchanged and
   /// held nowhere, so an answer of any size passes in little memory (stream_).
   void LogpullStream(std::string_view crn, std::string_view domainID, const std::string& rayID,
-                     const std::string& fields, const std::string& start, const std::string& end, std::int64_t count,
-                     double sample, const std::string& timestamps, const sdk::http::BodyWriter& body);
+                     const std::string& fields, const std::string& start, const std::string& end,
+                     std::int64_t count, double sample, const std::string& timestamps,
+                     const sdk::http::BodyWriter& body);
 
   // Certificate packs, custom and origin certificates (certificates.cpp).
   /// "/{crn}/zones/{zoneID}/ssl/certificate_packs/" (the trailing "/" is the
