@@ -36,6 +36,11 @@ std::string AnswerTooLarge(const std::string& host, std::size_t maxBody) {
   return fmt::format("the answer from {} is larger than {} bytes", host, maxBody);
 }
 
+std::string TransferCut(std::uint64_t remaining) {
+  // libcurl's words, which the Linux build reports as they are.
+  return fmt::format("transfer closed with {} bytes remaining to read", remaining);
+}
+
 std::string Stalled(const std::string& host, std::chrono::milliseconds stall) {
   return fmt::format("no data from {} for {}", host, Limit(stall));
 }

@@ -52,6 +52,8 @@ std::string AnswerTooLarge(const std::string& host, std::size_t maxBody);
 std::string Stalled(const std::string& host, std::chrono::milliseconds stall);
 std::string TotalTimedOut(const std::string& host, std::chrono::milliseconds total);
 std::string ConnectTimedOut(const std::string& host, std::chrono::milliseconds connect);
+/// The connection ended `remaining` bytes before the length the answer declared.
+std::string TransferCut(std::uint64_t remaining);
 /// No connection to the host (refused, unreachable), without a proxy between.
 std::string CannotConnect(const std::string& host);
 /// The host's name did not resolve, without a proxy between; `host` may carry its port.

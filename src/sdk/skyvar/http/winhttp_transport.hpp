@@ -27,7 +27,7 @@ class WinHttpTransport : public RoundTripper {
 
   Response RoundTrip(const Request& request) override;
   Response Stream(const Request& request, const BodyWriter& body) override;
-  /// kDecodedEncodings where WinHTTP decodes answers (Windows 8.1 and later).
+  /// kDecodedEncodings: the program decodes them itself (BodyDecoder).
   std::string AcceptEncoding() const override;
 
   /// Bounds each later request as a whole (zero: no bound).

@@ -10,10 +10,13 @@
 #include <cstdint>
 #include <cwchar>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "sdk/skyvar/env.hpp"
+#include "sdk/skyvar/http/body_decoder.hpp"
 #include "sdk/skyvar/http/curl_transport.hpp"
 #include "sdk/skyvar/http/dump.hpp"
 #include "sdk/skyvar/http/url.hpp"
@@ -258,15 +261,9 @@ Response WinHttpTransport::Stream(const Request& request, const BodyWriter& body
 }
 
 std::string WinHttpTransport::AcceptEncoding() const {
-  // WinHTTP decodes answers itself from Windows 8.1 on; an older system
-  // refuses the option, and then nothing is asked for.
-  static const bool decodes = [] {
-    Internet session(::WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
-                                   WINHTTP_NO_PROXY_BYPASS, 0));
-    DWORD all = WINHTTP_DECOMPRESSION_FLAG_ALL;
-    return session && ::WinHttpSetOption(session.get(), WINHTTP_OPTION_DECOMPRESSION, &all, sizeof all);
-  }();
-  return decodes ? kDecodedEncodings : "";
+  // Decoded here (BodyDecoder), not by WinHTTP, which does so only on some
+  // systems: every Windows gets the same answers.
+  return kDecodedEncodings;
 }
 
 Response WinHttpTransport::perform(const Request& request, const BodyWriter* sink) {
@@ -354,13 +351,6 @@ Response WinHttpTransport::perform(const Request& request, const BodyWriter* sin
   // Cookies and credentials of the user's session stay out of it.
   DWORD off = WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_AUTHENTICATION | WINHTTP_DISABLE_REDIRECTS;
   ::WinHttpSetOption(h, WINHTTP_OPTION_DISABLE_FEATURE, &off, sizeof off);
-  // The request's own Accept-Encoding goes out among its fields; this makes
-  // WinHTTP decode what the answer says it encoded.
-  const bool decodes = request.Header.Has("Accept-Encoding");
-  if (decodes) {
-    DWORD all = WINHTTP_DECOMPRESSION_FLAG_ALL;
-    ::WinHttpSetOption(h, WINHTTP_OPTION_DECOMPRESSION, &all, sizeof all);
-  }
 
   // Each wait below gets what is left of the whole-request bound, at most.
   auto before = [&] {
@@ -424,55 +414,69 @@ Response WinHttpTransport::perform(const Request& request, const BodyWriter* sin
     response.Header.Add(last, std::string(Trim(content.substr(colon + 1))));
   }
 
-  if (decodes) ForgetDecodedEncoding(response.Header);
-
-  if (method != "HEAD" && sink != nullptr && response.StatusCode >= 200 && response.StatusCode <= 299) {
-    // Streamed: each piece is handed on as it is read, into one buffer reused.
-    std::string piece;
-    for (;;) {
-      before();
-      DWORD available = 0;
-      if (!::WinHttpQueryDataAvailable(h, &available)) throw failLast();
-      if (available == 0) break;
-      piece.resize(std::max<std::size_t>(piece.size(), std::min<DWORD>(available, kStreamPiece)));
-      DWORD read = 0;
-      if (!::WinHttpReadData(h, piece.data(),
-                             static_cast<DWORD>(std::min<std::size_t>(available, piece.size())), &read))
-        throw failLast();
-      if (read == 0) break;
-      (*sink)(std::string_view(piece.data(), read));
-    }
-  } else if (method != "HEAD") {
-    // An answer that says it is too large is refused before it is read (a
-    // decoded answer's length, that of its encoded bytes, is left out).
-    std::string length = response.Header.Has("Content-Length")
-                             ? std::string(Trim(Narrow(QueryText(h, WINHTTP_QUERY_CONTENT_LENGTH))))
-                             : "";
-    std::size_t declared = 0;
-    bool tooLarge = false;
+  if (method == "HEAD") return response;
+  // The length the answer declares, of the bytes on the wire.
+  std::optional<std::uint64_t> declared;
+  if (response.Header.Has("Content-Length")) {
+    std::string length(Trim(Narrow(QueryText(h, WINHTTP_QUERY_CONTENT_LENGTH))));
+    std::uint64_t n = 0;
+    bool digits = !length.empty();
     for (char c : length) {
-      if (c < '0' || c > '9') {
-        tooLarge = false;
+      if (c < '0' || c > '9' || n > (UINT64_MAX - 9) / 10) {
+        digits = false;
         break;
       }
-      declared = declared * 10 + static_cast<std::size_t>(c - '0');
-      if (declared > limits_.maxBody) tooLarge = true;
+      n = n * 10 + static_cast<std::uint64_t>(c - '0');
     }
-    if (tooLarge) throw fail(AnswerTooLarge(hostName, limits_.maxBody));
-    for (;;) {
-      before();
-      DWORD available = 0;
-      if (!::WinHttpQueryDataAvailable(h, &available)) throw failLast();
-      if (available == 0) break;
-      std::size_t at = response.Body.size();
-      if (available > limits_.maxBody - at) throw fail(AnswerTooLarge(hostName, limits_.maxBody));
-      response.Body.resize(at + available);
-      DWORD read = 0;
-      if (!::WinHttpReadData(h, response.Body.data() + at, available, &read)) throw failLast();
-      response.Body.resize(at + read);
-      if (read == 0) break;
+    if (digits) declared = n;
+  }
+  // An answer encoded as the request asked is decoded here.
+  std::unique_ptr<BodyDecoder> decoder;
+  if (request.Header.Has("Accept-Encoding"))
+    decoder = BodyDecoder::For(response.Header.Get("Content-Encoding"));
+  if (decoder) ForgetDecodedEncoding(response.Header);
+
+  // A successful answer is streamed when asked: each piece handed on as it
+  // is read. Any other is held, refused before it is read when it says it is
+  // too large (an encoded one's length is not the body's).
+  const bool streamed = sink != nullptr && response.StatusCode >= 200 && response.StatusCode <= 299;
+  if (!streamed && !decoder && declared && *declared > limits_.maxBody)
+    throw fail(AnswerTooLarge(hostName, limits_.maxBody));
+  const BodyWriter hold = [&](std::string_view piece) {
+    if (piece.size() > limits_.maxBody - response.Body.size())
+      throw fail(AnswerTooLarge(hostName, limits_.maxBody));
+    response.Body.append(piece);
+  };
+  const BodyWriter& deliver = streamed ? *sink : hold;
+  std::string piece;
+  std::uint64_t received = 0;
+  for (;;) {
+    before();
+    DWORD available = 0;
+    if (!::WinHttpQueryDataAvailable(h, &available)) throw failLast();
+    if (available == 0) break;
+    piece.resize(std::max<std::size_t>(piece.size(), std::min<DWORD>(available, kStreamPiece)));
+    DWORD read = 0;
+    if (!::WinHttpReadData(h, piece.data(),
+                           static_cast<DWORD>(std::min<std::size_t>(available, piece.size())), &read))
+      throw failLast();
+    if (read == 0) break;
+    received += read;
+    std::string_view bytes(piece.data(), read);
+    if (!decoder) {
+      deliver(bytes);
+      continue;
+    }
+    try {
+      decoder->Feed(bytes, deliver);
+    } catch (const DecodeFailure& e) {
+      throw fail(e.what());
     }
   }
+  // The connection may end before the answer does: what arrived was passed
+  // on, and the request fails as the Linux build's does.
+  if (declared && received < *declared) throw fail(TransferCut(*declared - received));
+  if (decoder && !decoder->Ended() && received > 0) throw fail("the compressed answer ended before its end");
   return response;
 }
 
