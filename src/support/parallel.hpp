@@ -9,8 +9,10 @@ namespace support {
 /// The most tasks of one Parallelize call that run at the same time. Each
 /// task of a group usually holds a connection (and its open files) to the
 /// service: a group of hundreds would otherwise run out of the process's
-/// descriptors and fail requests that, sent one by one, would succeed.
-inline constexpr std::size_t kMaxInFlight = 16;
+/// descriptors and fail requests that, sent one by one, would succeed. The
+/// largest fixed group (the 28 reads of domain-settings) still goes out at
+/// once.
+inline constexpr std::size_t kMaxInFlight = 32;
 
 /// Runs task(0) ... task(count - 1), up to kMaxInFlight of them at the same
 /// time, and returns once every one has ended; the calling thread runs tasks

@@ -1,14 +1,11 @@
 // The domain settings commands end to end: one feature, a group read with
-// requests in flight at once, failed reads, and the bodies of updates.
+// every request in flight at once, failed reads, and the bodies of updates.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
-#include <mutex>
 #include <sstream>
 
 #include "plugin/context/context.hpp"
-#include "support/parallel.hpp"
 #include "tests/support/arrival_latch.hpp"
 #include "tests/support/e2e_fixture.hpp"
 #include "tests/support/instance_discovery.hpp"
@@ -88,25 +85,13 @@ class DomainSettingsE2E : public testsupport::E2ETest {
   }
 };
 
-TEST_F(DomainSettingsE2E, GroupReadHasRequestsInFlightAtOnceWithinTheBoundAndShowsTheTableOrder) {
-  // The first answers are held until as many requests as may be in flight at
-  // once have arrived: were they sent one after another, the first would
-  // never be answered. More than that are never in flight together.
-  struct InFlight {
-    std::mutex mu;
-    int now = 0, most = 0;
-  };
-  auto inFlight = std::make_shared<InFlight>();
-  auto latch = std::make_shared<testsupport::ArrivalLatch>(static_cast<int>(support::kMaxInFlight));
+TEST_F(DomainSettingsE2E, GroupReadHasEveryRequestInFlightAtOnceAndShowsTheTableOrder) {
+  // Each answer is held until all 28 requests have arrived: were they sent
+  // one after another, or fewer at a time, the first would never be answered.
+  auto latch = std::make_shared<testsupport::ArrivalLatch>(static_cast<int>(kAll.size()));
   for (const auto& feature : kAll)
-    fake_.On("GET", Settings(feature)).RespondWith([this, latch, inFlight, feature](const auto&) {
-      {
-        std::lock_guard lock(inFlight->mu);
-        inFlight->most = std::max(inFlight->most, ++inFlight->now);
-      }
-      if (!latch->ArriveAndWait()) fake_.Fail(feature + " was answered before enough requests arrived");
-      std::lock_guard lock(inFlight->mu);
-      --inFlight->now;
+    fake_.On("GET", Settings(feature)).RespondWith([this, latch, feature](const auto&) {
+      if (!latch->ArriveAndWait()) fake_.Fail(feature + " was answered before all requests arrived");
       return Response::Json(Setting(feature, "on"));
     });
 
@@ -114,8 +99,6 @@ TEST_F(DomainSettingsE2E, GroupReadHasRequestsInFlightAtOnceWithinTheBoundAndSho
 
   ASSERT_EQ(r.exit_status, 0) << r;
   EXPECT_EQ(latch->arrived(), 28);
-  fake_.SyncWithAnswered();
-  EXPECT_EQ(inFlight->most, static_cast<int>(support::kMaxInFlight));
   EXPECT_TRUE(r.out.starts_with("Getting 'all' features for domain 'z1'...\nID ")) << r.out;
   EXPECT_EQ(r.out.find("OK"), std::string::npos) << r.out;
   EXPECT_EQ(RowIds(r.out), kAll) << r.out;

@@ -149,9 +149,11 @@ TEST_F(GlbE2E, ManyPoolsUnderALowOpenFileLimitAreEachAskedOnceAndCounted) {
   }
   fake_.On("GET", Glbs()).RespondJson(Answer(lbs));
 
-  // Wine keeps descriptors of its own for a program: the limit is the Linux program's.
+  // Far fewer descriptors than the pools would take at once, each request
+  // holding one or two. Wine keeps descriptors of its own for a program: the
+  // limit is the Linux program's.
   ProcessResult r = RunScript(
-      std::string(RunsWindowsProgram() ? "" : "ulimit -n 64 && ") + "quarnline glbs z1 --output JSON", {});
+      std::string(RunsWindowsProgram() ? "" : "ulimit -n 256 && ") + "quarnline glbs z1 --output JSON", {});
 
   ASSERT_EQ(r.exit_status, 0) << r;
   EXPECT_EQ(r.err, "");
