@@ -475,6 +475,27 @@ TEST_F(GlbE2E, PoolUpdateSendsBackWhatTheProgramDoesNotKnow) {
   EXPECT_EQ(fake_.Requests("PUT", Pools("p/1")).size(), 1u) << fake_.Describe();
 }
 
+// Disabling an origin the service sent without "enabled" (or with null)
+// sends it disabled: the service would take the missing member as enabled.
+TEST_F(GlbE2E, PoolUpdateSendsTheOriginsStateTheOptionGaveWhateverThePoolHeld) {
+  const std::string fetched =
+      R"({"id":"p/1","name":"web-pool","origins":[{"name":"web1","address":"192.0.2.1"},)"
+      R"({"name":"web2","address":"192.0.2.2","weight":1},{"name":"web3","enabled":null,"address":"192.0.2.3"}]})";
+  fake_.On("GET", Pools("p/1"))
+      .Respond(testsupport::Response::Text(R"({"success":true,"result":)" + fetched + "}", 200,
+                                           "application/json"));
+  fake_.On("PUT", Pools("p/1")).RespondJson(Answer(kPool));
+
+  ProcessResult r =
+      Run({"glb-pool-update", "p/1", "--disable-origin", "web2", "--disable-origin", "192.0.2.3"});
+
+  ASSERT_EQ(r.exit_status, 0) << r;
+  EXPECT_EQ(fake_.Requests("PUT", Pools("p/1"))[0].body,
+            R"({"name":"web-pool","origins":[{"name":"web1","address":"192.0.2.1"},)"
+            R"({"name":"web2","address":"192.0.2.2","enabled":false,"weight":1},)"
+            R"({"name":"web3","enabled":false,"address":"192.0.2.3"}]})");
+}
+
 TEST_F(GlbE2E, PoolUpdateConflictsFailBeforeAnythingIsSent) {
   struct Case {
     const char* name;

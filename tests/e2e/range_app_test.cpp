@@ -63,6 +63,15 @@ const ordered_json kLbApp = {
     {"modified_on", "2024-01-03T03:04:05Z"},
 };
 
+// An application as a service sends it that leaves out both switches.
+const ordered_json kBareApp = {
+    {"id", "app-3"},
+    {"protocol", "tcp/3389"},
+    {"dns", {{"type", "CNAME"}, {"name", "rdp.example.com"}}},
+    {"origin_dns", {{"name", "lb.example.com"}}},
+    {"origin_port", 3389},
+};
+
 const char* const kDirectView =
     "                    \n"
     "ID               app-1   \n"
@@ -199,6 +208,18 @@ TEST_F(RangeAppE2E, UpdatePutsTheFetchedRecordWithWhatTheOptionsChange) {
        {"--origin-lb-name", "lb.example.com", "--origin-lb-port", "22", "--ip-firewall", "on"},
        R"({"protocol":"tcp/22","dns":{"type":"CNAME","name":"ssh.example.com"},)"
        R"("origin_dns":{"name":"lb.example.com"},"origin_port":22,"proxy_protocol":true,"ip_firewall":true})"},
+      // A switch the application leaves out is sent as the option gives
+      // it, also "off"; one no option names stays left out.
+      {"switched off where the application has no switch",
+       kBareApp,
+       {"--proxy-protocol", "off", "--ip-firewall", "off"},
+       R"({"protocol":"tcp/3389","dns":{"type":"CNAME","name":"rdp.example.com"},)"
+       R"("origin_dns":{"name":"lb.example.com"},"origin_port":3389,"proxy_protocol":false,"ip_firewall":false})"},
+      {"one switched on where the application has neither",
+       kBareApp,
+       {"--ip-firewall", "on"},
+       R"({"protocol":"tcp/3389","dns":{"type":"CNAME","name":"rdp.example.com"},)"
+       R"("origin_dns":{"name":"lb.example.com"},"origin_port":3389,"ip_firewall":true})"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

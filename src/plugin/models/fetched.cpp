@@ -43,29 +43,42 @@ void Insert(utils::Value& object, const utils::Value& order, const std::string& 
   object = std::move(out);
 }
 
-}  // namespace
-
-void ApplyEdit(utils::Value& sent, const utils::Value& before, const utils::Value& after) {
-  if (!sent.is_object() || !before.is_object() || !after.is_object()) {
-    if (before != after) sent = after;
+// ApplyEdit, where `all` says that the edit set every member of `after`
+// (a member an option wrote), else only those named in `written`.
+void Edit(utils::Value& sent, const utils::Value& before, const utils::Value& after, bool all,
+          const std::vector<std::string>& written) {
+  static const utils::Value kNone = utils::Value::object();
+  // A member that was set is compared with what the service sent, not with
+  // what the reader assumed for it: the two differ where `sent` lacks it.
+  if (!sent.is_object() || !after.is_object() || !(all || before.is_object())) {
+    if (all ? sent != after : before != after) sent = after;
     return;
   }
-  for (auto it = before.begin(); it != before.end(); ++it) {
+  const auto& was = before.is_object() ? before : kNone;
+  for (auto it = was.begin(); it != was.end(); ++it) {
     if (after.contains(it.key())) continue;
     for (auto m = MemberFor(sent, it.key()); m != sent.end(); m = MemberFor(sent, it.key()))
       sent.erase(std::string(m.key()));
   }
   for (auto it = after.begin(); it != after.end(); ++it) {
-    auto was = before.find(it.key());
-    if (was != before.end() && *was == it.value()) continue;
+    const bool set = all || std::find(written.begin(), written.end(), it.key()) != written.end();
+    auto old = was.find(it.key());
+    if (!set && old != was.end() && *old == it.value()) continue;
     auto m = MemberFor(sent, it.key());
     if (m == sent.end())
       Insert(sent, after, it.key(), it.value());
-    else if (was != before.end())
-      ApplyEdit(m.value(), *was, it.value());
+    else if (set || old != was.end())
+      Edit(m.value(), old != was.end() ? *old : utils::Value(), it.value(), set, {});
     else
       m.value() = it.value();
   }
+}
+
+}  // namespace
+
+void ApplyEdit(utils::Value& sent, const utils::Value& before, const utils::Value& after,
+               const std::vector<std::string>& written) {
+  Edit(sent, before, after, false, written);
 }
 
 }  // namespace quarn::models

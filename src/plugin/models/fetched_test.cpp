@@ -71,6 +71,51 @@ TEST(FetchedTest, AnEditChangesOnlyWhatItChangedInTheJsonTheServiceSent) {
   }
 }
 
+// What an option set goes out even where the reader assumed that value for
+// a member the service left out: the service's own default may differ.
+TEST(FetchedTest, AMemberTheEditWroteIsSentWhateverTheServiceHeld) {
+  struct Case {
+    const char* name;
+    const char* sent;
+    std::function<void(Thing&)> edit;
+    std::vector<std::string> written;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"left out, set to what the reader assumed",
+       R"({"text":"t"})",
+       [](Thing& t) { t.Flag = false; },
+       {"flag"},
+       R"({"flag":false,"text":"t"})"},
+      {"sent as null",
+       R"({"flag":null,"text":"t"})",
+       [](Thing& t) { t.Flag = false; },
+       {"flag"},
+       R"({"flag":false,"text":"t"})"},
+      {"already holding it, in other letter case",
+       R"({"Flag":false,"text":"t"})",
+       [](Thing& t) { t.Flag = false; },
+       {"flag"},
+       R"({"Flag":false,"text":"t"})"},
+      {"an object, member by member with its unknown members kept",
+       R"({"maybe":{"name":"m","tls":"strict"}})",
+       [](Thing& t) { t.Maybe->Name = "m"; },
+       {"maybe"},
+       R"({"maybe":{"name":"m","count":0,"tls":"strict"}})"},
+      {"members not written stay left out",
+       R"({"text":"t"})",
+       [](Thing& t) { t.Real = 0; },
+       {"flag"},
+       R"({"flag":false,"text":"t"})"},
+  };
+  for (const auto& c : cases) {
+    auto sent = utils::Value::parse(c.sent);
+    auto edited = FromFetched<Thing>(sent);
+    c.edit(edited);
+    EXPECT_EQ(support::json::Compact(WithEdits(sent, edited, c.written)), c.want) << c.name;
+  }
+}
+
 TEST(FetchedTest, AFetchedRecordMustBeAnObjectOfTheRightKinds) {
   for (const char* sent : {"null", "[]", R"("x")", R"({"count":"x"})"})
     EXPECT_THROW(FromFetched<Part>(utils::Value::parse(sent)), DecodeError) << sent;

@@ -141,7 +141,9 @@ void EditOrigins(utils::Value& pool, OriginEdits edits) {
   utils::Value kept = utils::Value::array();
   for (const auto& sent : hadOrigins ? *fetched : utils::Value::array()) {
     auto origin = models::FromFetched<models::LoadBalancerOrigin>(sent);
+    std::vector<std::string> written;
     if (!Take(edits.enable, origin).empty()) {
+      written = {"enabled"};
       origin.CLIOperateAction = kEnable;
       origin.Enabled = true;
     }
@@ -151,12 +153,13 @@ void EditOrigins(utils::Value& pool, OriginEdits edits) {
             T("Can not set origin '{{.Origin}}' for both '--enable-origin' and '--disable-origin'.",
               {{"Origin", EntityNameColor(*value)}}));
       edits.disable = utils::Remove(std::move(edits.disable), *value);
+      written = {"enabled"};
       origin.Enabled = false;
     }
     origin.FailureReason.clear();
     if (!Take(edits.remove, origin).empty()) origin.CLIOperateAction = kRemove;
     if (!edits.add.empty()) CheckNotAdded(origin, edits.add);
-    if (origin.CLIOperateAction != kRemove) kept.push_back(models::WithEdits(sent, origin));
+    if (origin.CLIOperateAction != kRemove) kept.push_back(models::WithEdits(sent, origin, written));
   }
 
   if (!edits.enable.empty() || !edits.disable.empty() || !edits.remove.empty())

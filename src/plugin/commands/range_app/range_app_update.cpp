@@ -1,4 +1,7 @@
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "plugin/api/fetched.hpp"
 #include "plugin/commands/range_app/range_app.hpp"
@@ -61,7 +64,18 @@ void rangeUpdate::Run(cli::Context& c) {
   app.CreatedOn.clear();
   app.ModifiedOn.clear();
   app.Verify();
-  auto body = support::json::Compact(models::WithEdits(fetched, app));
+  // What an option gives goes out even where the application left it out:
+  // the service may assume otherwise than the reader did ("off" for a
+  // missing switch).
+  std::vector<std::string> written;
+  for (const auto& [given, member] : {std::pair{!name.empty(), "dns"},
+                                      {!origins.empty(), "origin_direct"},
+                                      {!origin_lb_name.empty(), "origin_dns"},
+                                      {origin_lb_port != 0, "origin_port"},
+                                      {!proxy_protocol.empty(), "proxy_protocol"},
+                                      {!ip_firewall.empty(), "ip_firewall"}})
+    if (given) written.emplace_back(member);
+  auto body = support::json::Compact(models::WithEdits(fetched, app, written));
 
   Say(T("Updating range application '{{.APP}}' for domain '{{.Domain}}' ...",
         {{"APP", EntityNameColor(id)}, {"Domain", EntityNameColor(zone)}}));
