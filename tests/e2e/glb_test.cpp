@@ -81,26 +81,52 @@ testsupport::Response Busy(int status, const std::string& retryAfter) {
 }
 
 // A pool whose status query fails is neither healthy nor down: each command
-// that counts available pools shows it apart, names it on standard error
-// and fails. A busy service (429, 503) is asked again, after the pause it
-// names, if that pause is short.
-TEST_F(GlbE2E, PoolsWhoseHealthCannotBeLearnedAreShownUnknownNamedAndFailTheRun) {
+// that counts available pools shows it apart and names it on standard
+// error. A read then fails; a write the service took does not, or a script
+// would send it again. A busy service (429, 503) is asked again, after the
+// pause it names, if that pause is short.
+TEST_F(GlbE2E, PoolsWhoseHealthCannotBeLearnedAreShownUnknownNamedAndFailOnlyAReadRun) {
   const ordered_json lb = {{"id", "lb1"},
                            {"name", "www.example.com"},
                            {"fallback_pool", "A"},
                            {"default_pools", {"A", "B", "C", "D", "E"}},
                            {"enabled", true}};
+  const std::string readTable =
+      "Listing GLBs of domain 'z1' for service instance 'glb-e2e' ...\n"
+      "ID    Name              Available Pools   TTL   Proxied   Enabled   \n"
+      "lb1   www.example.com   1/5 (3 unknown)   0     false     true   \n"
+      "FAILED\n"
+      "The health of these pools is unknown: B, D, E.\n\n";
+  const std::string writtenTable =
+      "Creating GLB in domain 'z1' for service instance 'glb-e2e' ...\n"
+      "OK\n"
+      "                      \n"
+      "ID                 lb1   \n"
+      "Name               www.example.com   \n"
+      "Created On         N/A   \n"
+      "Modified On        N/A   \n"
+      "Description           \n"
+      "Proxied            false   \n"
+      "TTL                0   \n"
+      "Fallback Pool      A   \n"
+      "Default Pools      A, B, C, D, E   \n"
+      "Region Pools       \n"
+      "Session Affinity      \n"
+      "Available Pools    1/5 (3 unknown)   \n";
   struct Case {
     std::vector<std::string> args;
     std::string method, path;
     ordered_json answer;
+    int status;
+    std::string table;  // standard output without --output JSON
   };
   const Case cases[] = {
-      {{"glbs", "z1", "--output", "JSON"}, "GET", Glbs(), ordered_json::array({lb})},
-      {{"glb", "z1", "lb1", "--output", "JSON"}, "GET", Glbs("z1", "lb1"), lb},
-      {{"glb-create", "z1", "-s", "{}", "--output", "JSON"}, "POST", Glbs(), lb},
-      {{"glb-update", "z1", "lb1", "-s", "{}", "--output", "JSON"}, "PUT", Glbs("z1", "lb1"), lb},
-      {{"glbs", "z1"}, "GET", Glbs(), ordered_json::array({lb})},
+      {{"glbs", "z1", "--output", "JSON"}, "GET", Glbs(), ordered_json::array({lb}), 1, ""},
+      {{"glb", "z1", "lb1", "--output", "JSON"}, "GET", Glbs("z1", "lb1"), lb, 1, ""},
+      {{"glbs", "z1"}, "GET", Glbs(), ordered_json::array({lb}), 1, readTable},
+      {{"glb-create", "z1", "-s", "{}", "--output", "JSON"}, "POST", Glbs(), lb, 0, ""},
+      {{"glb-update", "z1", "lb1", "-s", "{}", "--output", "JSON"}, "PUT", Glbs("z1", "lb1"), lb, 0, ""},
+      {{"glb-create", "z1", "-s", "{}"}, "POST", Glbs(), lb, 0, writtenTable},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args.back());
@@ -116,7 +142,7 @@ TEST_F(GlbE2E, PoolsWhoseHealthCannotBeLearnedAreShownUnknownNamedAndFailTheRun)
 
     ProcessResult r = Run(c.args);
 
-    EXPECT_EQ(r.exit_status, 1) << r;
+    EXPECT_EQ(r.exit_status, c.status) << r;
     EXPECT_EQ(
         r.err,
         "The health of pool 'B' is unknown: Error response from server. Status code: 429; message: busy\n"
@@ -126,12 +152,7 @@ TEST_F(GlbE2E, PoolsWhoseHealthCannotBeLearnedAreShownUnknownNamedAndFailTheRun)
       auto printed = ordered_json::parse(r.out);
       EXPECT_EQ((printed.is_array() ? printed[0] : printed)["AvailablePools"], "1/5 (3 unknown)") << r.out;
     } else {
-      EXPECT_EQ(r.out,
-                "Listing GLBs of domain 'z1' for service instance 'glb-e2e' ...\n"
-                "ID    Name              Available Pools   TTL   Proxied   Enabled   \n"
-                "lb1   www.example.com   1/5 (3 unknown)   0     false     true   \n"
-                "FAILED\n"
-                "The health of these pools is unknown: B, D, E.\n\n");
+      EXPECT_EQ(r.out, c.table);
     }
     fake_.Verify();
   }

@@ -7,12 +7,12 @@
 #include "plugin/constant/tables.hpp"
 #include "plugin/i18n/i18n.hpp"
 #include "sdk/skyvar/terminal/color.hpp"
+#include "sdk/skyvar/terminal/ui.hpp"
 
 namespace quarn::glb {
 
 using i18n::T;
 using sdk::terminal::EntityNameColor;
-using sdk::terminal::EscapeControls;
 
 std::string_view glb::CommandName() const {
   return "glb";
@@ -51,21 +51,28 @@ std::string glb::getDesc() const {
   return GetJsonDesc(models::LoadBalancer{}, T("The JSON data describing a global load balancer."));
 }
 
-void glb::showWithPoolHealth(const models::Storer& result, const api::QuarnClient::UnknownPools& unknown) {
-  if (unknown.empty()) {
+void glb::showWithPoolHealth(const models::Storer& result, const api::QuarnClient::UnknownPools& unknown,
+                             bool written) {
+  // Named on standard error in either mode, so that standard output holds
+  // only the result.
+  auto warnings = sdk::terminal::NewUI(std::cin, std::cerr);
+  auto named = [&] {
+    for (const auto& pool : unknown)
+      warnings->Warn(T("The health of pool '{{.Pool}}' is unknown: {{.Error}}",
+                       {{"Pool", pool.ID}, {"Error", pool.Error}}));
+  };
+  // A write the service took is done whatever its pools' health: failing it
+  // would have a script send it again.
+  if (unknown.empty() || written) {
     Ok();
     Show(result);
+    named();
     return;
   }
-  // Named on standard error in either mode, so that standard output holds
-  // only the result; the service's error texts may carry control characters.
+  named();
   std::string pools;
-  for (const auto& pool : unknown) {
-    std::cerr << EscapeControls(T("The health of pool '{{.Pool}}' is unknown: {{.Error}}",
-                                  {{"Pool", pool.ID}, {"Error", pool.Error}})) +
-                     "\n";
+  for (const auto& pool : unknown)
     pools += (pools.empty() ? "" : constant::Translated().SYMBOL_COMMA) + pool.ID;
-  }
   Show(result);
   if (!Output.empty()) command::Exit(1);
   throw std::runtime_error(T("The health of these pools is unknown: {{.Pools}}.", {{"Pools", pools}}));

@@ -27,13 +27,15 @@ class glb : public command::BaseCommand {
   std::pair<std::string, std::string> getGlbID(const cli::Context& c) const;
   /// The usage text of "--json-str" of create and update.
   std::string getDesc() const;
-  /// The end of a command that got load balancers back: "OK" and `result`.
-  /// When the health of some of their pools could not be learned, there is
-  /// no "OK": each such pool is named with its error on standard error,
-  /// `result` is shown (its unknown pools counted apart), and the run fails:
-  /// in table mode with a summary naming the pools, with --output JSON with
-  /// exit status 1 and nothing more on standard output.
-  void showWithPoolHealth(const models::Storer& result, const api::QuarnClient::UnknownPools& unknown);
+  /// The end of a command that got load balancers back: "OK" and `result`,
+  /// then each pool whose health could not be learned named with its error
+  /// as a warning on standard error (`result` counts those pools apart).
+  /// When `written` is false (a read), such pools fail the run instead of
+  /// "OK": in table mode with a summary naming the pools after `result`,
+  /// with --output JSON with exit status 1 and nothing more on standard
+  /// output. A write the service accepted never fails here.
+  void showWithPoolHealth(const models::Storer& result, const api::QuarnClient::UnknownPools& unknown,
+                          bool written = false);
 };
 
 /// `glb-create`: a new load balancer from JSON input.

@@ -30,7 +30,7 @@ void glbCreate::Run(cli::Context& c) {
         {{"Domain", EntityNameColor(zone)}, {"Instance", EntityNameColor(Instance)}}));
   api::QuarnClient::UnknownPools unknown;
   auto answer = Client->GlbCreate(GetCrn(), zone, JsonStr, unknown);
-  showWithPoolHealth(answer.Result, unknown);
+  showWithPoolHealth(answer.Result, unknown, true);
 }
 
 }  // namespace quarn::glb

@@ -33,7 +33,7 @@ void glbUpdate::Run(cli::Context& c) {
          {"Instance", EntityNameColor(Instance)}}));
   api::QuarnClient::UnknownPools unknown;
   auto answer = Client->GlbUpdate(GetCrn(), zone, id, JsonStr, unknown);
-  showWithPoolHealth(answer.Result, unknown);
+  showWithPoolHealth(answer.Result, unknown, true);
 }
 
 }  // namespace quarn::glb
