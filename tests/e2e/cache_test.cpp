@@ -165,6 +165,33 @@ TEST_F(CacheE2E, SettingsReadHasTheFiveRequestsInFlightAtOnce) {
             "Query String Sort     On   \n");
 }
 
+// A value the program has no label for (a newer caching level, a browser
+// expiration off the list) is shown as the service sent it.
+TEST_F(CacheE2E, SettingsWithoutALabelAreShownAsTheServiceSentThem) {
+  const std::pair<std::string, nlohmann::ordered_json> values[] = {
+      {"cache_level", "custom"},
+      {"browser_cache_ttl", 45},
+      {"development_mode", "paused"},
+      {"always_online", "on"},
+      {"sort_query_string_for_cache", "off"},
+  };
+  for (const auto& [setting, value] : values)
+    fake_.On("GET", Settings(setting)).RespondJson(Setting(setting, value));
+
+  ProcessResult r = Run({"cache-settings", "z1"});
+
+  ASSERT_EQ(r.exit_status, 0) << r;
+  EXPECT_EQ(r.out,
+            "Retrieving cache settings for DNS domain 'z1' ...\n"
+            "OK\n"
+            "                         \n"
+            "Browser Expiration    45   \n"
+            "Caching Level         custom   \n"
+            "Development Mode      paused   \n"
+            "Serve Stale Content   On   \n"
+            "Query String Sort     Off   \n");
+}
+
 TEST_F(CacheE2E, SettingsReadInJson) {
   AnswerReads();
 

@@ -345,7 +345,7 @@ TEST_F(WafE2E, SettingPrintsItsOwnTable) {
             "OK\n"
             "          \n"
             "ID     waf   \n"
-            "Mode      \n");
+            "Mode   auto   \n");
 }
 
 TEST_F(WafE2E, SettingUpdateSendsOnOrOff) {

@@ -78,14 +78,14 @@ void CachingSettings::Show(sdk::terminal::UI& ui) const {
   const auto& c = constant::Translated();
   auto table = display::DetailTable(ui);
   if (BrowserExpiration)
-    table->Add(c.BROWSER_EXPIRATION, display::Lookup(c.BROWSER_EXP_MAP, *BrowserExpiration, ""));
-  if (!CachingLevel.empty()) table->Add(c.CACHE_LEVEL, display::Lookup(c.CACHE_LEVEL_MAP, CachingLevel, ""));
+    table->Add(c.BROWSER_EXPIRATION, display::Lookup(c.BROWSER_EXP_MAP, *BrowserExpiration));
+  if (!CachingLevel.empty()) table->Add(c.CACHE_LEVEL, display::Lookup(c.CACHE_LEVEL_MAP, CachingLevel));
   if (!DevelopmentMode.empty())
-    table->Add(c.DEVELOPMENT_MODE, display::Lookup(c.DISPLAY_SWITCH_MAP, DevelopmentMode, ""));
+    table->Add(c.DEVELOPMENT_MODE, display::Lookup(c.DISPLAY_SWITCH_MAP, DevelopmentMode));
   if (!ServeStaleContent.empty())
-    table->Add(c.SERVE_STALE_CONTENT, display::Lookup(c.DISPLAY_SWITCH_MAP, ServeStaleContent, ""));
+    table->Add(c.SERVE_STALE_CONTENT, display::Lookup(c.DISPLAY_SWITCH_MAP, ServeStaleContent));
   if (!QueryStringSort.empty())
-    table->Add(c.QUERY_STRING_SORT, display::Lookup(c.DISPLAY_SWITCH_MAP, QueryStringSort, ""));
+    table->Add(c.QUERY_STRING_SORT, display::Lookup(c.DISPLAY_SWITCH_MAP, QueryStringSort));
   table->Print();
 }
 

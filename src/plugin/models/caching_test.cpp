@@ -82,11 +82,11 @@ TEST(CachingSettingsTest, ShowsOnlyTheSettingsThatWereRead) {
             "Query String Sort     Off   \n");
 
   // The TTL and the query-string sort could not be read; a cache level the
-  // table has no label for is a value read, shown as an empty cell.
+  // table has no label for is a value read, shown as the service sent it.
   CachingSettings partial{.CachingLevel = "turbo", .DevelopmentMode = "on", .ServeStaleContent = "off"};
   EXPECT_EQ(Shown(partial),
             "                         \n"
-            "Caching Level            \n"
+            "Caching Level         turbo   \n"
             "Development Mode      On   \n"
             "Serve Stale Content   Off   \n");
 }

@@ -38,4 +38,14 @@ std::string Join(const std::optional<std::vector<std::string>>& texts, std::stri
   return out;
 }
 
+std::string Lookup(const std::map<std::string, std::string>& map, const std::string& key) {
+  auto it = map.find(key);
+  return it == map.end() ? key : it->second;
+}
+
+std::string Lookup(const std::map<std::int64_t, std::string>& map, std::int64_t key) {
+  auto it = map.find(key);
+  return it == map.end() ? std::to_string(key) : it->second;
+}
+
 }  // namespace quarn::models::display

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,11 +33,10 @@ std::string TimeOrNA(const std::optional<Time>& time);
 /// The texts joined with `separator`; "" for an absent list.
 std::string Join(const std::optional<std::vector<std::string>>& texts, std::string_view separator);
 
-/// The map's entry for `key`, else `fallback`.
-template <class K>
-std::string Lookup(const std::map<K, std::string>& map, const K& key, std::string fallback) {
-  auto it = map.find(key);
-  return it == map.end() ? std::move(fallback) : it->second;
-}
+/// The label `map` gives `key`, else the key's own text (a number in
+/// decimal): a value the program has no label for is shown as the service
+/// sent it, never as an empty cell.
+std::string Lookup(const std::map<std::string, std::string>& map, const std::string& key);
+std::string Lookup(const std::map<std::int64_t, std::string>& map, std::int64_t key);
 
 }  // namespace quarn::models::display

@@ -34,8 +34,12 @@ void Convert(std::string_view kind, const utils::Value& raw, Result& result) {
   }
 }
 
+// Unlike a setting's value, a scope type is shown only in this system's own
+// words (an instance, a domain); a type outside the map shows as nothing.
 std::string ScopeType(const AccessRuleScope& scope) {
-  return display::Lookup(Translated().accessRuleScopeMap, scope.Type, "");
+  const auto& map = Translated().accessRuleScopeMap;
+  auto it = map.find(scope.Type);
+  return it == map.end() ? "" : it->second;
 }
 
 void AddConfiguration(sdk::terminal::Table& table, const FirewallConfiguration& configuration) {

@@ -29,28 +29,27 @@ void OverviewV2::Show(sdk::terminal::UI& ui) const {
 
   table->Add(c.SERVICE_DETAILS, "");
   table->Add(in + c.DOMAIN_NAME, Zone.Name);
-  table->Add(in + c.STATUS, Lookup(c.DOMAIN_STATUS_MAP, Zone.Status, Zone.Status));
+  table->Add(in + c.STATUS, Lookup(c.DOMAIN_STATUS_MAP, Zone.Status));
   table->Add(in + c.ServicePlan, Plan.PlanName);
 
   table->Add(c.Security, "");
-  table->Add(in + c.Waf, Lookup(c.DISPLAY_SWITCH_MAP, Waf.Status, Waf.Status));
-  table->Add(in + c.TLS_MODE, Lookup(c.DISPLAY_TLS_MODE_VALUE_MAP, SSL.Mode, SSL.Mode));
+  table->Add(in + c.Waf, Lookup(c.DISPLAY_SWITCH_MAP, Waf.Status));
+  table->Add(in + c.TLS_MODE, Lookup(c.DISPLAY_TLS_MODE_VALUE_MAP, SSL.Mode));
   table->Add(in + c.DedicatedCerts, std::to_string(SSL.DedicateCerts));
   table->Add(in + c.CUSTOMCERTS, std::to_string(SSL.CustomCerts));
 
   table->Add(c.Performance, "");
   table->Add(in + c.PAGERULES, std::to_string(PageRule.ActiveCount));
-  table->Add(in + c.BROWSER_EXPIRATION,
-             Lookup(c.BROWSER_EXP_MAP, Caching.CacheBrowserTTL, std::to_string(Caching.CacheBrowserTTL)));
-  table->Add(in + c.CACHE_LEVEL, Lookup(c.CACHE_LEVEL_MAP, Caching.CacheLevel, Caching.CacheLevel));
+  table->Add(in + c.BROWSER_EXPIRATION, Lookup(c.BROWSER_EXP_MAP, Caching.CacheBrowserTTL));
+  table->Add(in + c.CACHE_LEVEL, Lookup(c.CACHE_LEVEL_MAP, Caching.CacheLevel));
   if (Routing) {
-    table->Add(in + c.SMART_ROUTING, Lookup(c.DISPLAY_SWITCH_MAP, Routing->SmartRouting, ""));
-    table->Add(in + c.TIERED_CACHING, Lookup(c.DISPLAY_SWITCH_MAP, Routing->TireredCaching, ""));
+    table->Add(in + c.SMART_ROUTING, Lookup(c.DISPLAY_SWITCH_MAP, Routing->SmartRouting));
+    table->Add(in + c.TIERED_CACHING, Lookup(c.DISPLAY_SWITCH_MAP, Routing->TireredCaching));
   }
 
   table->Add(c.Reliability, "");
   table->Add(in + c.DNSRecords, std::to_string(DnsRecord.Count));
-  table->Add(in + c.DnsSecurity, Lookup(c.DnsSecurityStatusMap, Zone.Security, Zone.Security));
+  table->Add(in + c.DnsSecurity, Lookup(c.DnsSecurityStatusMap, Zone.Security));
   table->Add(in + c.LOADBALANCERS, std::to_string(LoadBalancer.LoadBalancerCount));
   table->Print();
 }

@@ -20,8 +20,7 @@ namespace {
 
 // The label `map` gives a text value, else the value's own text.
 std::string Labelled(const std::map<std::string, std::string>& map, const utils::Value& value) {
-  if (value.is_string())
-    return models::display::Lookup(map, value.get<std::string>(), value.get<std::string>());
+  if (value.is_string()) return models::display::Lookup(map, value.get<std::string>());
   return models::display::Scalar(value);
 }
 

@@ -39,7 +39,7 @@ void ShowSetting(sdk::terminal::UI& ui, const models::WafSetting& setting) {
   const auto& c = constant::Translated();
   auto table = models::display::DetailTable(ui);
   table->Add(c.ID, setting.ID);
-  table->Add(c.MODE, models::display::Lookup(c.DISPLAY_SWITCH_MAP, setting.Mode, ""));
+  table->Add(c.MODE, models::display::Lookup(c.DISPLAY_SWITCH_MAP, setting.Mode));
   table->Print();
 }
 
