@@ -144,6 +144,24 @@ TEST_F(DnsRecordE2E, JsonInputOfOnlyAMarkOrOfTwoMarksIsRefused) {
   EXPECT_TRUE(fake_.Requests().empty()) << fake_.Describe();
 }
 
+// A name with one dash too many is an option nonetheless, not a zone or a
+// record id to send.
+TEST_F(DnsRecordE2E, AnOptionWithThreeDashesIsUnknown) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"domain-remove", "---force"}, "---force"},
+      {{"domain-remove", "z1", "---force"}, "---force"},
+      {{"dns-records", "---page=3"}, "---page=3"},
+      {{"dns-record-delete", "z1", "r1", "-!f"}, "-!f"},
+  };
+  for (const auto& [args, option] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    ProcessResult r = Run(args);
+    EXPECT_EQ(r.exit_status, 1) << r;
+    EXPECT_TRUE(r.out.starts_with("Incorrect Usage. Unknown option: " + option + "\n\n")) << r.out;
+  }
+  EXPECT_TRUE(fake_.Requests().empty()) << fake_.Describe();
+}
+
 TEST_F(DnsRecordE2E, UpdatePutsTheBodyToTheRecord) {
   fake_.On("PUT", Records("rec/1")).RespondJson(Answer(kRecord));
 
