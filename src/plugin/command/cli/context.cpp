@@ -172,6 +172,7 @@ void Context::Parse(const std::vector<Flag>& flags, const std::vector<std::strin
       } else if (auto* real = std::get_if<double>(&slots_[i].value)) {
         *real = command::RealOptionValue(option, text);
       }
+      slots_[i].typed = text;
     }
   }
 
@@ -203,6 +204,11 @@ T Context::Get(std::string_view name) const {
 bool Context::IsSet(std::string_view name) const {
   const Slot* slot = Find(name);
   return slot != nullptr && slot->set;
+}
+
+std::string Context::Typed(std::string_view name) const {
+  const Slot* slot = Find(name);
+  return slot == nullptr ? "" : slot->typed;
 }
 
 std::string Context::String(std::string_view name) const {
