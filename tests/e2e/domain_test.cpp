@@ -217,8 +217,9 @@ TEST_F(DomainE2E, TextFromTheServiceCannotDriveTheTerminal) {
       << json.out;
 }
 
-// Bidirectional controls would show a name reordered ("www" then "exe.png"
-// backwards): shown escaped in tables and messages, kept in JSON.
+// Bidirectional controls would show a name reordered (after U+202E,
+// "gnp.exe" shows as "exe.png"): shown escaped in tables and messages, kept
+// in JSON.
 TEST_F(DomainE2E, BidirectionalControlsFromTheServiceAreShownEscaped) {
   auto zone = Zone(false);
   zone["name"] = "www\u202egnp.exe.example.com";

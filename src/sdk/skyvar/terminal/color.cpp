@@ -58,8 +58,8 @@ std::size_t OwnSequenceAt(std::string_view text, std::size_t at) {
 }
 
 // The code point of the bidirectional control whose UTF-8 form starts at
-// `at`, or 0. They reorder the text shown after them ("www\u202egnp.exe"
-// reads as an executable's name), so they are shown escaped like the other
+// `at`, or 0. They reorder the text shown after them (after U+202E,
+// "gnp.exe" shows as "exe.png"), so they are shown escaped like the other
 // controls: U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069.
 unsigned BidiControlAt(std::string_view text, std::size_t at) {
   auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
