@@ -429,4 +429,25 @@ TEST_F(CertificateE2E, ATracedUploadMasksThePrivateKey) {
   EXPECT_EQ(r.err.find("MIIEvQIBADANBgkqhkiG9w0BAQEFAAS"), std::string::npos) << r.err;
 }
 
+// JSON allows any blanks, line breaks included, around a member's colon: the
+// key is masked however the request body was typed and the answer written.
+TEST_F(CertificateE2E, ATracedKeyIsMaskedWhateverBlanksStandAroundItsColon) {
+  fake_.On("POST", Custom())
+      .Respond(testsupport::Response::Text(
+          "{\"success\":true,\"errors\":[],\"messages\":[],\"result\":{\"id\":\"c1\",\n"
+          "  \"private_key\"\n  :\n  \"ANSWERKEYMATERIAL\"}}",
+          200, "application/json"));
+
+  ProcessResult r = Run({"certificate-upload", "z1", "-s",
+                         "{\"certificate\":\"C\",\n \"private_key\"\r\n\t:\n \"TYPEDKEYMATERIAL\"}"},
+                        RunOptions().Env("ORVANECLOUD_TRACE", "true"));
+
+  ASSERT_EQ(r.exit_status, 0) << r;
+  EXPECT_NE(fake_.Requests("POST", Custom())[0].body.find("TYPEDKEYMATERIAL"), std::string::npos);
+  EXPECT_EQ(r.err.find("TYPEDKEYMATERIAL"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("ANSWERKEYMATERIAL"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(R"( "private_key":"[PRIVATE DATA HIDDEN]"})"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(R"(  "private_key":"[PRIVATE DATA HIDDEN]"}})"), std::string::npos) << r.err;
+}
+
 }  // namespace

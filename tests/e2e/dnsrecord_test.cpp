@@ -110,6 +110,58 @@ TEST_F(DnsRecordE2E, JsonInputIsCheckedWholeAndOnlyUpToABound) {
   EXPECT_EQ(fake_.Requests("POST", Records()).size(), 1u) << fake_.Describe();
 }
 
+// One byte-order mark is dropped from JSON input; a mark alone is no input,
+// and a second one is no JSON. Either is refused before anything is sent,
+// whether the command needs JSON input or has options to use without it.
+TEST_F(DnsRecordE2E, JsonInputOfOnlyAMarkOrOfTwoMarksIsRefused) {
+  const std::string mark = "\xEF\xBB\xBF";
+  home_.WriteFile("mark.json", mark);
+  home_.WriteFile("two-marks.json", mark + mark + "{\"ttl\":1}\n");
+  const std::string none = "FAILED\nIncorrect Usage. Either 'json-str' or 'json-file' is needed.\n\n";
+  const std::string notJson = "FAILED\nUnable to parse JSON\n\n";
+  const std::vector<std::vector<std::string>> commands = {
+      {"dns-record-create", "z1"},
+      {"dns-record-update", "z1", "r1"},
+      {"origin-certificate-create", "z1"},
+      {"glb-pool-update", "p1"},
+  };
+  const std::pair<std::vector<std::string>, std::string> inputs[] = {
+      {{"-s", mark}, none},
+      {{"-j", home_.path() + "/mark.json"}, none},
+      {{"-s", mark + mark + "{\"ttl\":1}"}, notJson},
+      {{"-j", home_.path() + "/two-marks.json"}, notJson},
+  };
+  for (const auto& command : commands) {
+    for (const auto& [input, out] : inputs) {
+      auto args = command;
+      args.insert(args.end(), input.begin(), input.end());
+      SCOPED_TRACE(::testing::PrintToString(args));
+      ProcessResult r = Run(args);
+      EXPECT_EQ(r.exit_status, 1) << r;
+      EXPECT_EQ(r.out, out);
+    }
+  }
+  EXPECT_TRUE(fake_.Requests().empty()) << fake_.Describe();
+}
+
+// A name with one dash too many is an option nonetheless, not a zone or a
+// record id to send.
+TEST_F(DnsRecordE2E, AnOptionWithThreeDashesIsUnknown) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"domain-remove", "---force"}, "---force"},
+      {{"domain-remove", "z1", "---force"}, "---force"},
+      {{"dns-records", "---page=3"}, "---page=3"},
+      {{"dns-record-delete", "z1", "r1", "-!f"}, "-!f"},
+  };
+  for (const auto& [args, option] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    ProcessResult r = Run(args);
+    EXPECT_EQ(r.exit_status, 1) << r;
+    EXPECT_TRUE(r.out.starts_with("Incorrect Usage. Unknown option: " + option + "\n\n")) << r.out;
+  }
+  EXPECT_TRUE(fake_.Requests().empty()) << fake_.Describe();
+}
+
 TEST_F(DnsRecordE2E, UpdatePutsTheBodyToTheRecord) {
   fake_.On("PUT", Records("rec/1")).RespondJson(Answer(kRecord));
 

@@ -217,6 +217,30 @@ TEST_F(DomainE2E, TextFromTheServiceCannotDriveTheTerminal) {
       << json.out;
 }
 
+// Bidirectional controls would show a name reordered (after U+202E,
+// "gnp.exe" shows as "exe.png"): shown escaped in tables and messages, kept
+// in JSON.
+TEST_F(DomainE2E, BidirectionalControlsFromTheServiceAreShownEscaped) {
+  auto zone = Zone(false);
+  zone["name"] = "www\u202egnp.exe.example.com";
+  fake_.On("GET", Zones() + "/z1").RespondJson(Envelope(zone));
+  fake_.On("GET", Zones() + "/z1").RespondJson(Envelope(zone));
+  fake_.On("GET", Zones() + "/z2")
+      .Respond(200, R"({"success":false,"errors":[{"code":7,"message":"no \u2067zone\u2069 \u200fhere"}]})");
+
+  ProcessResult table = Host({"domain", "z1"});
+  ProcessResult json = Host({"domain", "z1", "--output", "JSON"});
+  ProcessResult refused = Host({"domain", "z2"});
+
+  ASSERT_EQ(table.exit_status, 0) << table;
+  EXPECT_NE(table.out.find("www\\u202egnp.exe.example.com   \n"), std::string::npos) << table.out;
+  EXPECT_EQ(table.out.find("\u202e"), std::string::npos) << table.out;
+  ASSERT_EQ(json.exit_status, 0) << json;
+  EXPECT_NE(json.out.find("\"name\": \"www\u202egnp.exe.example.com\""), std::string::npos) << json.out;
+  EXPECT_EQ(refused.exit_status, 1) << refused;
+  EXPECT_NE(refused.out.find("7: no \\u2067zone\\u2069 \\u200fhere\n"), std::string::npos) << refused.out;
+}
+
 TEST_F(DomainE2E, ActivationCheckIsActiveWhenTheAnswerCarriesAMessage) {
   const std::string check = Zones() + "/z1/activation_check";
   fake_.On("PUT", check)

@@ -290,6 +290,13 @@ TEST_F(FirewallE2E, ChecksComeInEachCommandsOrder) {
       {{"firewalls", "-t", "access-rules", "--per-page=-20"},
        "FAILED\nIncorrect Usage. The value \"-20\" is not valid for \"--per-page\". It must be at least "
        "5.\n\n"},
+      // The value is quoted as typed, the last one given.
+      {{"firewalls", "-t", "access-rules", "--per-page", "04"},
+       "FAILED\nIncorrect Usage. The value \"04\" is not valid for \"--per-page\". It must be at least "
+       "5.\n\n"},
+      {{"firewalls", "-t", "access-rules", "--per-page", "50", "--per-page=+3"},
+       "FAILED\nIncorrect Usage. The value \"+3\" is not valid for \"--per-page\". It must be at least "
+       "5.\n\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 2 ? c.args[2] : ""));

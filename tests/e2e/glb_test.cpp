@@ -543,6 +543,9 @@ TEST_F(GlbE2E, PoolUpdateConflictsFailBeforeAnythingIsSent) {
       {"an infinite weight",
        {"--add-origin", "name=d,address=h,weight=inf"},
        "converting \"inf\" to a number: not a finite number"},
+      {"a weight too large to hold",
+       {"--add-origin", "name=d,address=h,weight=1e400"},
+       "converting \"1e400\" to a number: value out of range"},
       {"a weight that is no number",
        {"--add-origin", "name=d,address=h,weight=heavy"},
        "converting \"heavy\" to a number: invalid syntax"},
@@ -571,6 +574,21 @@ TEST_F(GlbE2E, PoolUpdateConflictsFailBeforeAnythingIsSent) {
     EXPECT_EQ(r.out, "FAILED\n" + c.error + "\n\n");
   }
   EXPECT_TRUE(fake_.Requests("PUT", Pools("p/1")).empty()) << fake_.Describe();
+}
+
+// A weight too small to hold is the nearest one there is, zero.
+TEST_F(GlbE2E, PoolUpdateReadsAWeightTooSmallToHoldAsZero) {
+  fake_.On("GET", Pools("p/1")).RespondJson(Answer(kPool));
+  fake_.On("PUT", Pools("p/1")).RespondJson(Answer(kPool));
+
+  ProcessResult r = Run({"glb-pool-update", "p/1", "--add-origin", "name=d,address=192.0.2.4,weight=1e-400"});
+
+  ASSERT_EQ(r.exit_status, 0) << r;
+  auto sent = fake_.Requests("PUT", Pools("p/1"));
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_NE(sent[0].body.find(R"({"name":"d","address":"192.0.2.4","enabled":false,"weight":0,)"),
+            std::string::npos)
+      << sent[0].body;
 }
 
 TEST_F(GlbE2E, PoolUpdateWithJsonSendsItUnchangedWithoutFetching) {

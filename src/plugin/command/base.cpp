@@ -46,6 +46,8 @@ std::string CompactJSON(std::string_view text) {
   return out;
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // JSON input is a rule, a record or a list of them: a file of this size is
 // far more than any of them needs, and a bound keeps a path such as
 // /dev/zero from being read until memory runs out.
@@ -142,15 +144,23 @@ void BaseCommand::ParseCommonInputsOptions(bool required) {
     throw errors::InvalidUsageError(T("Either 'json-str' or 'json-file' is needed."));
   if (!JsonStr.empty() && !JsonFile.empty())
     throw errors::InvalidUsageError(T("Can't have 'json-str' and 'json-file' at the same time."));
+  if (JsonStr.empty() && JsonFile.empty()) return;
+  std::string text = JsonFile.empty() ? JsonStr : ReadJsonFile(JsonFile);
   // Editors on some systems start a file with a byte-order mark, and text
-  // pasted from such a file carries it too; it is no part of the JSON.
+  // pasted from such a file carries it too; it is no part of the JSON. One
+  // is dropped, and what follows must be the JSON: a mark alone is input as
+  // empty as none, and a second mark is no JSON (the reader would pass over
+  // one at the start).
+  std::string_view json = support::json::WithoutBOM(text);
+  if (json.empty()) throw errors::InvalidUsageError(T("Either 'json-str' or 'json-file' is needed."));
+  if (json.starts_with(kByteOrderMark)) throw errors::JSONParseError();
   if (!JsonFile.empty()) {
-    JsonStr = CompactJSON(support::json::WithoutBOM(ReadJsonFile(JsonFile)));
+    JsonStr = CompactJSON(json);
   } else {
     // Text given with --json-str goes to the service as typed, but for that mark.
-    JsonStr = std::string(support::json::WithoutBOM(JsonStr));
+    JsonStr = std::string(json);
+    if (!support::json::Valid(JsonStr)) throw errors::JSONParseError();
   }
-  if (!JsonStr.empty() && !support::json::Valid(JsonStr)) throw errors::JSONParseError();
 }
 
 void BaseCommand::CheckNoArgs(const cli::Context& c) const {

@@ -72,8 +72,9 @@ class BaseCommand : public Command {
   /// (or nothing) fails.
   void ParseOptionsInstanceAndOutput();
   /// ParseOptionsInstanceAndOutput, then the JSON input: required or not,
-  /// never both options; a file's content, compacted, becomes JsonStr; the
-  /// text must be one JSON value.
+  /// never both options; a file's content, compacted, becomes JsonStr; one
+  /// leading byte-order mark is dropped, and what follows must be one JSON
+  /// value (nothing at all is refused as missing input).
   void ParseCommonInputsOptions(bool required);
 
   /// For a command that takes no positional argument: any is the usage error

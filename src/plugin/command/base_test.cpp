@@ -133,6 +133,11 @@ TEST_F(BaseCommandTest, JsonInputChecks) {
   home.WriteFile(broken, "{\"name\": }");
   const std::string bom = (dir / "bom.json");
   home.WriteFile(bom, "\xEF\xBB\xBF{ \"name\": \"x\" }\n");
+  const std::string bomOnly = (dir / "bom-only.json");
+  home.WriteFile(bomOnly, "\xEF\xBB\xBF");
+  const std::string twoBoms = (dir / "two-boms.json");
+  home.WriteFile(twoBoms, "\xEF\xBB\xBF\xEF\xBB\xBF{ \"name\": \"x\" }\n");
+  const std::string none = "Incorrect Usage. Either 'json-str' or 'json-file' is needed.";
   struct Case {
     const char* name;
     bool required;
@@ -155,6 +160,14 @@ TEST_F(BaseCommandTest, JsonInputChecks) {
       {"file that is not JSON, told where and in our words", true, "", broken,
        "invalid JSON at line 1, column 10: unexpected '}'; expected '[', '{', or a literal", ""},
       {"file starting with a byte-order mark", true, "", bom, "", "{\"name\":\"x\"}"},
+      // One mark is dropped; what follows must be JSON on its own.
+      {"text that is only a mark", true, "\xEF\xBB\xBF", "", none, "\xEF\xBB\xBF"},
+      {"text that is only a mark, where the input is optional", false, "\xEF\xBB\xBF", "", none,
+       "\xEF\xBB\xBF"},
+      {"file that is only a mark", true, "", bomOnly, none, ""},
+      {"text after two marks", true, "\xEF\xBB\xBF\xEF\xBB\xBF{}", "", "Unable to parse JSON",
+       "\xEF\xBB\xBF\xEF\xBB\xBF{}"},
+      {"file starting with two marks", false, "", twoBoms, "Unable to parse JSON", ""},
       {"text nested too deeply", true, std::string(5000, '[') + std::string(5000, ']'), "",
        "Unable to parse JSON", std::string(5000, '[') + std::string(5000, ']')},
       {"missing file", true, "", dir / "missing.json", "No such file or directory", ""},

@@ -25,7 +25,8 @@ NumberProblem ParseWhole(std::string_view text, std::int64_t& value);
 
 /// A real number: an optional sign, decimal digits with an optional point and
 /// an optional exponent ("0.5", "-3", "2.5e-3"), finite as a 64-bit
-/// floating-point number. Stores the number in `value` when there is no problem.
+/// floating-point number; one too small to hold ("1e-400") reads as zero.
+/// Stores the number in `value` when there is no problem.
 NumberProblem ParseReal(std::string_view text, double& value);
 
 }  // namespace quarn::utils

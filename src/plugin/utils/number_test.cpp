@@ -57,16 +57,20 @@ TEST(Number, RealNumbersAreDecimalAndFinite) {
     NumberProblem problem;
     double value;
   } cases[] = {
-      {"0.5", kNone, 0.5},    {"-3", kNone, -3},
-      {"+.25", kNone, 0.25},  {"2.5e-3", kNone, 0.0025},
-      {"1E2", kNone, 100},    {"1.7976931348623157e308", kNone, std::numeric_limits<double>::max()},
-      {"1e400", kRange, 0},   {"-1e400", kRange, 0},
-      {"NaN", kNotFinite, 0}, {"+nan", kNotFinite, 0},
-      {"Inf", kNotFinite, 0}, {"-infinity", kNotFinite, 0},
-      {"", kSyntax, 0},       {".", kSyntax, 0},
-      {"1e", kSyntax, 0},     {"infinite", kSyntax, 0},
-      {"0x10", kSyntax, 0},   {"0x1p3", kSyntax, 0},
-      {"1,5", kSyntax, 0},    {" 1", kSyntax, 0},
+      {"0.5", kNone, 0.5},        {"-3", kNone, -3},
+      {"+.25", kNone, 0.25},      {"2.5e-3", kNone, 0.0025},
+      {"1E2", kNone, 100},        {"1.7976931348623157e308", kNone, std::numeric_limits<double>::max()},
+      {"1e400", kRange, 0},       {"-1e400", kRange, 0},
+      {"1e-400", kNone, 0},       {"-1e-400", kNone, -0.0},
+      {"+0.0001e-320", kNone, 0}, {"1e-99999999999999999999", kNone, 0},
+      {"1e-310", kNone, 1e-310},  {"4.9e-324", kNone, 4.9e-324},
+      {"100e-326", kNone, 0},     {"0.001e312", kRange, 0},
+      {"NaN", kNotFinite, 0},     {"+nan", kNotFinite, 0},
+      {"Inf", kNotFinite, 0},     {"-infinity", kNotFinite, 0},
+      {"", kSyntax, 0},           {".", kSyntax, 0},
+      {"1e", kSyntax, 0},         {"infinite", kSyntax, 0},
+      {"0x10", kSyntax, 0},       {"0x1p3", kSyntax, 0},
+      {"1,5", kSyntax, 0},        {" 1", kSyntax, 0},
       {"+-1", kSyntax, 0},
   };
   for (const auto& c : cases) {

@@ -180,6 +180,9 @@ class Context {
 
   /// Whether the option with this name was on the command line.
   bool IsSet(std::string_view name) const;
+  /// The value of the number option with this name as it was typed (the
+  /// last one given), for messages that quote it; empty when not given.
+  std::string Typed(std::string_view name) const;
 
   // The value of the option with this name (its default when not given; the
   // kind's zero value when there is no such option of that kind).
@@ -195,6 +198,7 @@ class Context {
     std::vector<std::string> names;
     Value value;
     bool set = false;
+    std::string typed{};
   };
   const Slot* Find(std::string_view name) const;
   template <class T>

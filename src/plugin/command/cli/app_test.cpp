@@ -165,6 +165,11 @@ TEST(AppRun, RejectedCommandLinesEndWithStatusOneAndTheCommandHelp) {
     std::string reason;
   } cases[] = {
       {"unknown options", {"cmd", "--bogus", "x", "-y=1"}, "Unknown option: --bogus -y=1"},
+      // Names the parser would take for positional arguments are options all the same.
+      {"three dashes", {"cmd", "x", "---force"}, "Unknown option: ---force"},
+      {"three dashes and a value", {"cmd", "---count=3"}, "Unknown option: ---count=3"},
+      {"no name after the dash", {"cmd", "-!x", "--", "y"}, "Unknown option: -!x"},
+      {"every unknown one", {"cmd", "---a", "--bogus"}, "Unknown option: --bogus ---a"},
       {"missing value", {"cmd", "--instance"}, "'--instance' needs a value."},
       {"missing number", {"cmd", "-count"}, "'--count' needs a value. " + whole},
       {"not a number",
@@ -188,6 +193,14 @@ TEST(AppRun, RejectedCommandLinesEndWithStatusOneAndTheCommandHelp) {
     EXPECT_TRUE(run.out.starts_with("Incorrect Usage. " + c.reason + "\n\nNAME:\n   tool cmd - Does things."))
         << c.name << ": " << run.out;
   }
+}
+
+TEST(AppRun, ALoneDashAndNegativeNumbersArePositional) {
+  Recorder r;
+  App app = MakeApp(r);
+  auto run = RunApp(app, {"cmd", "-", "-5", "-0.5", "--", "---x"});
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(r.positionals, (std::vector<std::string>{"-", "-5", "-0.5", "---x"}));
 }
 
 TEST(AppRun, WholeNumbersHoldSixtyFourBits) {

@@ -42,6 +42,14 @@ void Canonical(const std::string& option, bool boolean, const std::optional<std:
   }
 }
 
+// Whether the parser reads `argument` as an option's name at all. What it
+// does not ("---force", "-!x") it takes for a positional argument, as it does
+// a negative number ("-5"), which some commands take.
+bool ParserReadsAsOption(const std::string& argument) {
+  std::string name, rest;
+  return CLI::detail::split_long(argument, name, rest) || CLI::detail::split_short(argument, name, rest);
+}
+
 }  // namespace
 
 Context::Context(const App& app, const Command* command) : app_(app), command_(command) {}
@@ -73,6 +81,9 @@ void Context::Parse(const std::vector<Flag>& flags, const std::vector<std::strin
   // After "--" every argument is a positional one, kept from the parser,
   // which would count "--" itself among the left-over options.
   std::vector<std::string> tail;
+  // Arguments that start with a dash but that the parser would take for
+  // positional ones: unknown options all the same.
+  std::vector<std::string> strays;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--") {
@@ -90,7 +101,7 @@ void Context::Parse(const std::vector<Flag>& flags, const std::vector<std::strin
     if (eq != std::string::npos) value = body.substr(eq + 1);
     const Slot* slot = Find(name);
     if (slot == nullptr || body.empty() || body[0] == '-') {
-      line.push_back(a);
+      (ParserReadsAsOption(a) ? line : strays).push_back(a);
       continue;
     }
     const std::string option = DashedName(slot->names, name);
@@ -148,7 +159,9 @@ void Context::Parse(const std::vector<Flag>& flags, const std::vector<std::strin
   } catch (const CLI::ParseError& e) {
     throw errors::InvalidUsageError(e.what());
   }
-  if (auto unknown = parser.remaining(); !unknown.empty()) throw command::UnknownOptions(unknown);
+  auto unknown = parser.remaining();
+  unknown.insert(unknown.end(), strays.begin(), strays.end());
+  if (!unknown.empty()) throw command::UnknownOptions(unknown);
   args_.insert(args_.end(), tail.begin(), tail.end());
 
   for (std::size_t i = 0; i < slots_.size(); ++i) {
@@ -159,6 +172,7 @@ void Context::Parse(const std::vector<Flag>& flags, const std::vector<std::strin
       } else if (auto* real = std::get_if<double>(&slots_[i].value)) {
         *real = command::RealOptionValue(option, text);
       }
+      slots_[i].typed = text;
     }
   }
 
@@ -190,6 +204,11 @@ T Context::Get(std::string_view name) const {
 bool Context::IsSet(std::string_view name) const {
   const Slot* slot = Find(name);
   return slot != nullptr && slot->set;
+}
+
+std::string Context::Typed(std::string_view name) const {
+  const Slot* slot = Find(name);
+  return slot == nullptr ? "" : slot->typed;
 }
 
 std::string Context::String(std::string_view name) const {

@@ -44,7 +44,7 @@ command::CommandMetadata list::GetMetadata() {
 void list::Run(cli::Context& c) {
   CheckNoArgs(c);
   if (perPage < kMinPerPage)
-    throw errors::InvalidValue(std::to_string(perPage), "--per-page",
+    throw errors::InvalidValue(c.Typed("per-page"), "--per-page",
                                T("It must be at least {{.Min}}.", {{"Min", kMinPerPage}}));
   ParseCommonInputsOptions(false);
   checkType({

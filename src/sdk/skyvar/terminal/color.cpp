@@ -57,6 +57,21 @@ std::size_t OwnSequenceAt(std::string_view text, std::size_t at) {
   return 0;
 }
 
+// The code point of the bidirectional control whose UTF-8 form starts at
+// `at`, or 0. They reorder the text shown after them (after U+202E,
+// "gnp.exe" shows as "exe.png"), so they are shown escaped like the other
+// controls: U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069.
+unsigned BidiControlAt(std::string_view text, std::size_t at) {
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
+  if (at + 2 <= text.size() && byte(0) == 0xD8 && byte(1) == 0x9C) return 0x061C;
+  if (at + 3 > text.size() || byte(0) != 0xE2) return 0;
+  unsigned code = 0x2000 | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
+  if ((byte(1) & 0xC0) != 0x80 || (byte(2) & 0xC0) != 0x80) return 0;
+  bool bidi = code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E) ||
+              (code >= 0x2066 && code <= 0x2069);
+  return bidi ? code : 0;
+}
+
 }  // namespace
 
 std::string EscapeControls(std::string_view text) {
@@ -64,9 +79,9 @@ std::string EscapeControls(std::string_view text) {
   const bool colors = ColorOn();
   std::string out;
   out.reserve(text.size());
-  // Bytes that may need escaping: controls, DEL, and the lead byte of the C1
-  // controls. The runs between them are copied whole.
-  auto plain = [](unsigned char c) { return c >= 0x20 && c != 0x7f && c != 0xC2; };
+  // Bytes that may need escaping: controls, DEL, and the lead bytes of the C1
+  // and the bidirectional controls. The runs between them are copied whole.
+  auto plain = [](unsigned char c) { return c >= 0x20 && c != 0x7f && c != 0xC2 && c != 0xD8 && c != 0xE2; };
   for (std::size_t i = 0; i < text.size();) {
     std::size_t run = i;
     while (run < text.size() && plain(static_cast<unsigned char>(text[run]))) ++run;
@@ -116,6 +131,12 @@ std::string EscapeControls(std::string_view text) {
         i += 2;
         continue;
       }
+    }
+    if (auto n = BidiControlAt(text, i)) {
+      out += "\\u";
+      for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(n >> shift) & 0xF];
+      i += n < 0x800 ? 2 : 3;
+      continue;
     }
     out += static_cast<char>(c);
     ++i;

@@ -41,8 +41,9 @@ std::string ColorizeBold(std::string_view message, Color color);
 std::string Decolorize(std::string_view message);
 
 /// `text` made safe to show on a terminal: control characters other than
-/// line feed and tab shown escaped (\r, \x1b, \u009b ...), so text from a
-/// service can never move the cursor, retitle the window or hide output.
+/// line feed and tab, and the bidirectional controls, shown escaped (\r,
+/// \x1b, \u009b, \u202e ...), so text from a service can never move the
+/// cursor, retitle the window, hide output or show itself reordered.
 /// While colour output is on, the sequences our own styles write stay.
 std::string EscapeControls(std::string_view text);
 

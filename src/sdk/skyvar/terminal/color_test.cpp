@@ -89,5 +89,25 @@ TEST(ColorTest, Decolorize) {
   for (const auto& [in, want] : cases) EXPECT_EQ(Decolorize(in), want);
 }
 
+TEST(ColorTest, EscapeControlsShowsControlsAndBidirectionalMarksEscaped) {
+  testsupport::ScopedColors colors(false);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"a\x1b[2Jb\r\x7f\xc2\x9b", "a\\x1b[2Jb\\r\\x7f\\u009b"},
+      {"line\ntab\tkept", "line\ntab\tkept"},
+      // Every bidirectional control, wherever it stands.
+      {"www\u202egnp.exe.example.com", "www\\u202egnp.exe.example.com"},
+      {"\u202a\u202b\u202c\u202d\u202e", "\\u202a\\u202b\\u202c\\u202d\\u202e"},
+      {"\u2066\u2067\u2068\u2069", "\\u2066\\u2067\\u2068\\u2069"},
+      {"x\u200ey\u200fz\u061c", "x\\u200ey\\u200fz\\u061c"},
+      // Their neighbours are text: joiners, separators, other letters.
+      {"\u200d\u2029\u202f\u2065\u206a\u061b\u0639\u20ac\u2026",
+       "\u200d\u2029\u202f\u2065\u206a\u061b\u0639\u20ac\u2026"},
+      // A sequence cut short is left as it is.
+      {"end\xe2\x80", "end\xe2\x80"},
+      {"end\xd8", "end\xd8"},
+  };
+  for (const auto& [in, want] : cases) EXPECT_EQ(EscapeControls(in), want) << in;
+}
+
 }  // namespace
 }  // namespace sdk::terminal

@@ -80,6 +80,21 @@ TEST(TableTest, WideStyledFirstCellsAndEscapedControlsAlign) {
             "\x1b[1;36mabcde\x1b[0m   \\r      y   \n");
 }
 
+// A bidirectional control is shown as its escape and measured as such, so
+// the columns after it stay aligned.
+TEST(TableTest, BidirectionalControlsAreEscapedAndAligned) {
+  testsupport::ScopedColors colors(false);
+  std::ostringstream out;
+  auto table = NewTable(out, {"Name", "ID"});
+  table->Add("www\u202egnp.exe.example.com", "r1");
+  table->Add("example.com", "r2");
+  table->Print();
+  EXPECT_EQ(out.str(),
+            "Name                           ID   \n"
+            "www\\u202egnp.exe.example.com   r1   \n"
+            "example.com                    r2   \n");
+}
+
 TEST(TableTest, WideCharactersAndShortRows) {
   testsupport::ScopedColors colors(false);
   std::ostringstream out;

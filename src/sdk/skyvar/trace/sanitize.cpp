@@ -110,8 +110,10 @@ bool IsSecretKey(std::string_view key) {
   return false;
 }
 
+// JSON puts any white space, line breaks included, between a key and its
+// colon and between the colon and the value.
 size_t SkipBlanks(std::string_view text, size_t i) {
-  while (i < text.size() && IsSpace(text[i]) && text[i] != '\n') ++i;
+  while (i < text.size() && IsSpace(text[i])) ++i;
   return i;
 }
 
@@ -143,9 +145,7 @@ std::string MaskJSON(std::string_view text) {
     if (keyEnd != std::string_view::npos) {
       size_t colon = SkipBlanks(text, keyEnd);
       if (colon < text.size() && text[colon] == ':' && IsSecretKey(KeyText(text.substr(i, keyEnd - i)))) {
-        // Pretty-printers may put a long value on the line after its key.
-        size_t value = colon + 1;
-        while (value < text.size() && IsSpace(text[value])) ++value;
+        size_t value = SkipBlanks(text, colon + 1);
         if (value < text.size() && text[value] == '"') {
           // An unterminated value is masked to the end of its line.
           size_t valueEnd = StringEnd(text, value);

@@ -43,6 +43,14 @@ TEST(Sanitize, MasksEveryCredentialAndKeepsTheRest) {
       {"a value on the line after its key",
        "{\n  \"access_token\":\n    \"abc\",\n  \"private_key\" :\r\n\t\"k\",\n  \"name\":\n \"n\"\n}",
        "{\n  \"access_token\":\"" + M + "\",\n  \"private_key\":\"" + M + "\",\n  \"name\":\n \"n\"\n}"},
+      {"line breaks and blanks before and after the colon",
+       "{\"private_key\"\n:\n\"k1\",\"password\"\r\n\t :\t\r\n \"p\",\"token\"  \n\n  "
+       ":\"t\",\"name\"\n:\n\"n\"}",
+       "{\"private_key\":\"" + M + "\",\"password\":\"" + M + "\",\"token\":\"" + M +
+           "\",\"name\"\n:\n\"n\"}"},
+      {"a request body as typed, after its headers",
+       "POST /v1/certs HTTP/1.1\r\nHost: h\r\n\r\n{\"certificate\":\"C\",\n \"private_key\"\n   : \"KEY\"}",
+       "POST /v1/certs HTTP/1.1\r\nHost: h\r\n\r\n{\"certificate\":\"C\",\n \"private_key\":\"" + M + "\"}"},
       {"api keys, secrets, passphrases and credentials",
        R"({"api_key":"k1","x_api_key":"k2","secret":"s","passphrase":"p","credentials":"c","Credential":"c2",)"
        R"("secret_id":"id"})",
