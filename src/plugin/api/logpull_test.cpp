@@ -72,6 +72,10 @@ TEST_F(LogpullTest, StreamedLogsPassUnchangedAndAFailingEnvelopeDoesNot) {
       {"not JSON", "\x1b[31m\0\r\nraw"s, false},
       {"an envelope that says success false",
        R"({"success":false,"errors":[{"code":1003,"message":"bad window"}],"result":null})", true},
+      {"an envelope that says success false after a byte-order mark and blanks",
+       "\xEF\xBB\xBF\r\n{\"success\":false}", true},
+      {"a broken byte-order mark before it: no JSON", "\xEF\xBB{\"success\":false}", false},
+      {"a record that says success false, then another", "{\"success\":false}\n{\"RayID\":\"b\"}\n", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
