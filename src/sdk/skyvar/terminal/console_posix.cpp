@@ -70,8 +70,8 @@ bool IsTerminal(int fd) {
 }
 
 bool SameTerminal(int a, int b) {
-  struct stat first {
-  }, second{};
+  struct stat first {};
+  struct stat second {};
   return IsTerminal(a) && IsTerminal(b) && ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 &&
          first.st_rdev == second.st_rdev;
 }
