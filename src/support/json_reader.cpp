@@ -280,8 +280,19 @@ std::string ValidUTF8(std::string_view text) {
 }
 
 std::string_view WithoutBOM(std::string_view text) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   return text;
+}
+
+bool IsWhiteSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::string_view AtValue(std::string_view text) {
+  text = WithoutBOM(text);
+  std::size_t start = 0;
+  while (start < text.size() && IsWhiteSpace(text[start])) ++start;
+  return text.substr(start);
 }
 
 Value Parse(std::string_view text) {

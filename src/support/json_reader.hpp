@@ -52,4 +52,13 @@ std::string ValidUTF8(std::string_view text);
 /// `text` without a leading UTF-8 byte-order mark.
 std::string_view WithoutBOM(std::string_view text);
 
+/// The UTF-8 byte-order mark, which the reader passes over at the very start of a text.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+/// Whether the reader passes over `c` around a value: JSON white space.
+bool IsWhiteSpace(char c);
+/// `text` from where the reader starts reading its value: past a leading
+/// byte-order mark, then past white space. Whoever judges a text by its first
+/// byte looks there, so it sees what the reader sees.
+std::string_view AtValue(std::string_view text);
+
 }  // namespace support::json

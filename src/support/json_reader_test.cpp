@@ -155,5 +155,21 @@ TEST(JsonReader, ByteOrderMarkIsDropped) {
   EXPECT_EQ(WithoutBOM("\xEF\xBB"), "\xEF\xBB");
 }
 
+// What AtValue passes over is exactly what the reader passes over: a prefix
+// is skipped when, and only when, a value after it still reads.
+TEST(JsonReader, AtValueSkipsWhatTheReaderSkips) {
+  const std::string bom(kByteOrderMark);
+  const std::string prefixes[] = {"",        bom,        " \t\r\n",  bom + " \n",
+                                  "\f",      "\v",       "\xC2\xA0", " " + bom,
+                                  bom + bom, "\xEF\xBB", "\x1E",     std::string(1, '\0')};
+  for (const auto& prefix : prefixes) {
+    const std::string text = prefix + "{\"a\":1}";
+    SCOPED_TRACE(testing::PrintToString(prefix));
+    EXPECT_EQ(Valid(text), AtValue(text) == "{\"a\":1}");
+  }
+  EXPECT_EQ(AtValue(bom + " \t"), "");
+  EXPECT_EQ(AtValue("  x "), "x ");
+}
+
 }  // namespace
 }  // namespace support::json

@@ -208,6 +208,7 @@ TEST_F(CertificateE2E, AnOrderTheServiceRefusesFailsWithItsReasonOrASayingOfItsO
   struct Case {
     ordered_json errors;
     std::string message;
+    ordered_json messages = ordered_json::array();
   };
   const Case cases[] = {
       {ordered_json::array(
@@ -217,10 +218,15 @@ TEST_F(CertificateE2E, AnOrderTheServiceRefusesFailsWithItsReasonOrASayingOfItsO
       {ordered_json::array({{{"code", 1400}}}), "The service answered that the request failed:\n1400"},
       {ordered_json::array(), "The service did not order the certificate pack and gave no reason."},
       {nullptr, "The service did not order the certificate pack and gave no reason."},
+      // Without errors, the first message is the reason.
+      {ordered_json::array(), "pack limit reached",
+       ordered_json::array({{{"code", 1002}, {"message", "pack limit reached"}}, "later"})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    fake_.On("POST", Packs()).RespondJson({{"success", false}, {"errors", c.errors}, {"result", nullptr}});
+    fake_.On("POST", Packs())
+        .RespondJson(
+            {{"success", false}, {"errors", c.errors}, {"messages", c.messages}, {"result", nullptr}});
 
     ProcessResult r = Run({"certificate-order", "z1", "--hostnames", "a.example.com"});
 

@@ -183,6 +183,42 @@ TEST_F(DnsZoneFileE2E, AFailedExportLeavesFilesAsTheyWere) {
   EXPECT_EQ(screen.out, "FAILED\n" + serverError);
 }
 
+// An answer that says success false is the service's refusal, never a zone
+// file: nothing is written, an existing file is left as it was.
+TEST_F(DnsZoneFileE2E, ARefusalIsNeverWrittenAsTheZoneFile) {
+  struct Case {
+    std::string body, message;
+  } cases[] = {
+      {R"({"success":false,"errors":[{"code":1001,"message":"refused here"}],"messages":[],"result":null})",
+       "The service answered that the request failed:\n1001: refused here"},
+      {"\xEF\xBB\xBF{\"success\":false}",
+       "The service answered that the request failed, without giving a reason."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    const std::string failed = "FAILED\n" + c.message + "\n\n";
+    fake_.On("GET", Bulk()).Times(3).Respond(testsupport::Response::Text(c.body, 200, "application/json"));
+    home_.WriteFile(InDir("out.zone"), kZoneFile, 0640);
+
+    ProcessResult existing =
+        Run({"dns-records-export", "z1", "--file", InDir("out.zone")}, RunOptions().Stdin("y\n"));
+    ProcessResult fresh = Run({"dns-records-export", "z1", "--file", InDir("new.zone")});
+    ProcessResult screen = Run({"dns-records-export", "z1"});
+
+    EXPECT_EQ(existing.exit_status, 1) << existing;
+    EXPECT_TRUE(existing.out.ends_with("Exporting DNS Records for domain 'z1' ...\n" + failed)) << existing;
+    EXPECT_EQ(home_.ReadFile(InDir("out.zone")), kZoneFile);
+    if (!RunsWindowsProgram()) {
+      EXPECT_EQ(home_.Mode(InDir("out.zone")), 0640);
+    }
+    EXPECT_EQ(fresh.exit_status, 1) << fresh;
+    EXPECT_TRUE(fresh.out.ends_with(failed)) << fresh;
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"out.zone"});
+    EXPECT_EQ(screen.exit_status, 1) << screen;
+    EXPECT_EQ(screen.out, failed);
+  }
+}
+
 TEST_F(DnsZoneFileE2E, ExportIntoADirectoryThatIsMissingFailsBeforeTheRequest) {
   ProcessResult r = Run({"dns-records-export", "z1", "--file", InDir("no/such/dir/out.zone")});
 

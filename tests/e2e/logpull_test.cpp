@@ -2,6 +2,10 @@
 // reads its own clock, so default times are checked against the clock before
 // and after it; the window rules at their exact boundaries are unit tests.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -288,6 +292,140 @@ TEST_F(LogpullE2E, AStreamCutInTheMiddleEndsWithStatusOneAfterWhatArrived) {
   EXPECT_EQ(r.exit_status, 1) << r.err;
   EXPECT_EQ(r.out, arrived) << "what arrived, and nothing after it";
   EXPECT_TRUE(r.err.starts_with("FAILED\nGet \"" + fake_.BaseUrl() + Logs("received?"))) << r.err;
+}
+
+// An answer that is one object alone may be the service's envelope, however
+// long it is: past the 64 KiB held back it passes on as it comes, and a
+// refusal still fails the pull once it ends.
+TEST_F(LogpullE2E, AOneObjectAnswerLongerThanWhatIsHeldBackIsStillJudged) {
+  const std::string pad(70000, 'x');
+  const std::string kFailed = "FAILED\nThe service answered that the request failed:\n";
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string err;  // empty: the logs, and status 0
+  } cases[] = {
+      {"success false first, the reasons after a long result",
+       R"({"success":false,"result":{"pad":")" + pad +
+           R"("},"errors":[{"code":1001,"message":"refused here"}]})",
+       kFailed + "1001: refused here\n\n"},
+      {"success false as an escaped key in other letters, after a long result",
+       R"({"result":")" + pad + R"(","\u0053UCCESS":false,"errors":[],"messages":["refused here"]})",
+       kFailed + "refused here\n\n"},
+      {"one long log record", R"({"RayID":"r1","ClientRequestURI":"/)" + pad + R"("})", ""},
+      {"success true", R"({"success":true,"result":")" + pad + R"("})", ""},
+      {"a second record after a first that says success false",
+       R"({"success":false,"ClientRequestURI":"/)" + pad + "\"}\n{\"RayID\":\"r2\"}\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake_.On("GET", Logs("received"))
+        .Respond(testsupport::Response::Text(c.body, 200, "application/x-ndjson"));
+
+    ProcessResult r = Run({"logpull", "z1"});
+
+    if (c.err.empty()) {
+      EXPECT_EQ(r.exit_status, 0) << r.err;
+      EXPECT_EQ(r.out, c.body.ends_with("\n") ? c.body : c.body + "\n");
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_EQ(r.exit_status, 1) << r.err;
+      EXPECT_EQ(r.out, c.body) << "what arrived, and nothing after it";
+      EXPECT_EQ(r.err, c.err);
+    }
+  }
+}
+
+// A pseudo-terminal that shows what is written to it unchanged (no CR added).
+class Terminal {
+ public:
+  Terminal() {
+    if (::openpty(&screen_, &program_, nullptr, nullptr, nullptr) != 0) return;
+    struct termios raw {};
+    ::tcgetattr(program_, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(program_, TCSANOW, &raw);
+  }
+  ~Terminal() {
+    ::close(screen_);
+    ::close(program_);
+  }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  /// The path a program opens it by.
+  std::string Path() const { return program_ < 0 ? "" : ::ttyname(program_); }
+
+  /// What the screen shows of what was written so far.
+  std::string Shown() const {
+    std::string shown;
+    struct pollfd p {
+      screen_, POLLIN, 0
+    };
+    char buf[4096];
+    while (::poll(&p, 1, 100) > 0) {
+      auto n = ::read(screen_, buf, sizeof buf);
+      if (n <= 0) break;
+      shown.append(buf, static_cast<std::size_t>(n));
+    }
+    return shown;
+  }
+
+ private:
+  int screen_ = -1, program_ = -1;
+};
+
+// What a stream shows up to the first "FAILED", colours left out.
+std::string UpToFailed(const std::string& shown) {
+  std::string text;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i] == '\x1b') {
+      i = shown.find('m', i);
+      if (i == std::string::npos) break;
+      continue;
+    }
+    text += shown[i];
+  }
+  auto failed = text.find("FAILED");
+  return failed == std::string::npos ? text : text.substr(0, failed + 6);
+}
+
+// The logs that arrived are standard output byte for byte wherever it goes;
+// only when the error shows on the same terminal after a cut record does it
+// start on a line of its own.
+TEST_F(LogpullE2E, OnTheTerminalOfTheLogsTheErrorAfterACutRecordStartsOnItsOwnLine) {
+  if (RunsWindowsProgram()) GTEST_SKIP() << "a Linux pseudo-terminal is no Windows console";
+  const std::string arrived = "{\"RayID\":\"r1\"}\n{\"RayID\":\"r2\",\"Cl";
+  Terminal one, other;
+  ASSERT_FALSE(one.Path().empty());
+  ASSERT_FALSE(other.Path().empty());
+  struct Case {
+    const char* name;
+    std::string script;
+    std::string out, onOne, onOther;  // each up to "FAILED"
+  } cases[] = {
+      {"both streams on one terminal", "quarnline logpull z1 >\"$1\" 2>&1", "", arrived + "\nFAILED", ""},
+      {"each stream on a terminal of its own", "quarnline logpull z1 >\"$1\" 2>\"$2\"", "", arrived,
+       "FAILED"},
+      {"standard output to a pipe", "quarnline logpull z1 2>\"$1\"", arrived, "FAILED", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::Response cut = testsupport::Response::Text("", 200, "application/x-ndjson");
+    cut.length = 2 * arrived.size();
+    cut.producer = [arrived](const testsupport::BodyPiece& write) {
+      write(arrived);
+      return false;  // the connection ends in the middle of a record
+    };
+    fake_.On("GET", Logs("received")).Respond(cut);
+
+    ProcessResult r = RunScript(c.script, {one.Path(), other.Path()});
+
+    EXPECT_EQ(r.exit_status, 1) << r;
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(UpToFailed(one.Shown()), c.onOne);
+    EXPECT_EQ(UpToFailed(other.Shown()), c.onOther);
+  }
 }
 
 TEST_F(LogpullE2E, AGzipAnswerIsDecodedAndTheTraceShowsTheHeadersAsSent) {

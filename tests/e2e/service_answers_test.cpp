@@ -43,6 +43,11 @@ class ServiceAnswersE2E : public dnse2e::DnsE2ETest {
          "GET",
          zone + "/rate_limit_analytics"},
         {"delete", {"dns-record-delete", "z1", "r1"}, "DELETE", zone + "/dns_records/r1"},
+        {"raw body", {"dns-records-export", "z1"}, "GET", zone + "/dns_records_bulk"},
+        {"streamed body",
+         {"logpull", "z1", "--ray-id", "r1"},
+         "GET",
+         "/v1/logpull/" + testsupport::InstanceCrn(kSpec) + "/zones/z1/logs/rayids/r1"},
     };
   }
 };
@@ -50,29 +55,38 @@ class ServiceAnswersE2E : public dnse2e::DnsE2ETest {
 const std::string kNoReason = "The service answered that the request failed, without giving a reason.";
 
 TEST_F(ServiceAnswersE2E, SuccessFalseFailsEveryKindOfAnswerWithOrWithoutErrors) {
+  const std::string kFailed = "The service answered that the request failed:";
+  const std::string kRefused =
+      R"({"success":false,"errors":[{"code":1001,"message":"refused here"}],"messages":[],"result":null})";
   struct Answer {
-    ordered_json body;
+    std::string body;
     std::string message;
   };
   const Answer answers[] = {
-      {{{"success", false}, {"errors", ordered_json::array()}}, kNoReason},
-      {{{"result", nullptr}, {"success", false}}, kNoReason},
-      {{{"success", false},
-        {"errors", {{{"code", 1400}, {"message", "Hosts must be subdomains"}}, "zone is locked"}},
-        {"messages", {"texts where entries belong"}},
-        {"result", nullptr}},
-       "The service answered that the request failed:\n1400: Hosts must be subdomains\nzone is locked"},
+      {R"({"success":false,"errors":[]})", kNoReason},
+      {R"({"result":null,"success":false})", kNoReason},
+      {R"({"success":false,"errors":[{"code":1400,"message":"Hosts must be subdomains"},"zone is locked"],)"
+       R"("messages":["texts where entries belong"],"result":null})",
+       kFailed + "\n1400: Hosts must be subdomains\nzone is locked"},
+      // What the JSON reader passes over before a value, the check passes over too.
+      {"\xEF\xBB\xBF" + kRefused, kFailed + "\n1001: refused here"},
+      {" \r\n\t" + kRefused, kFailed + "\n1001: refused here"},
+      {"\xEF\xBB\xBF\n{\"success\":false}", kNoReason},
+      // Without errors, the messages are the reasons.
+      {R"({"success":false,"errors":[],"messages":[{"code":1002,"message":"zone is locked"},"try later"]})",
+       kFailed + "\n1002: zone is locked\ntry later"},
   };
   for (const auto& kind : Kinds()) {
     for (const auto& answer : answers) {
-      SCOPED_TRACE(std::string(kind.name) + ": " + answer.body.dump());
-      fake_.On(kind.method, kind.path).RespondJson(answer.body);
+      SCOPED_TRACE(std::string(kind.name) + ": " + answer.body);
+      fake_.On(kind.method, kind.path).Respond(Response::Text(answer.body, 200, "application/json"));
 
       ProcessResult r = Run(kind.args);
 
       EXPECT_EQ(r.exit_status, 1) << r;
       EXPECT_TRUE(r.out.ends_with("FAILED\n" + answer.message + "\n\n")) << r.out;
       EXPECT_EQ(r.out.find("OK"), std::string::npos) << r.out;
+      EXPECT_EQ(r.out.find("success"), std::string::npos) << r.out;
     }
   }
 }

@@ -72,6 +72,10 @@ TEST_F(LogpullTest, StreamedLogsPassUnchangedAndAFailingEnvelopeDoesNot) {
       {"not JSON", "\x1b[31m\0\r\nraw"s, false},
       {"an envelope that says success false",
        R"({"success":false,"errors":[{"code":1003,"message":"bad window"}],"result":null})", true},
+      {"an envelope that says success false after a byte-order mark and blanks",
+       "\xEF\xBB\xBF\r\n{\"success\":false}", true},
+      {"a broken byte-order mark before it: no JSON", "\xEF\xBB{\"success\":false}", false},
+      {"a record that says success false, then another", "{\"success\":false}\n{\"RayID\":\"b\"}\n", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -91,6 +95,45 @@ TEST_F(LogpullTest, StreamedLogsPassUnchangedAndAFailingEnvelopeDoesNot) {
       pull();
       EXPECT_EQ(got, c.body);
     }
+  }
+}
+
+// Past the 64 KiB held back, an answer that is still one object alone passes
+// on as it comes and is judged when it ends, by its top-level members alone.
+TEST_F(LogpullTest, AOneObjectAnswerPastWhatIsHeldBackIsJudgedWhenItEnds) {
+  const std::string pad(70000, 'x');
+  const std::string kFailed = "The service answered that the request failed:";
+  const std::string kNoReason = "The service answered that the request failed, without giving a reason.";
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string refusal;  // empty: none
+  } cases[] = {
+      {"success false after text that looks like members",
+       R"({"pad":"\"success\":false}{[\\)" + pad + R"(","success":false,"errors":["refused here"]})",
+       kFailed + "\nrefused here"},
+      {"a long key first", "{\"" + std::string(100, 'k') + R"(":1,"pad":")" + pad + R"(","Success":false})",
+       kNoReason},
+      {"reasons too long to keep", R"({"success":false,"errors":[")" + pad + R"("]})", kNoReason},
+      {"success false only inside a member", R"({"result":{"success":false,"pad":")" + pad + R"("}})", ""},
+      {"success true", R"({"success":true,"result":")" + pad + R"("})", ""},
+      {"a list", R"(["success",false,")" + pad + R"("])", ""},
+      {"a second value", R"({"success":false,"pad":")" + pad + R"("} {"RayID":"b"})", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.On("GET", kLogs + "rayids/r1")
+        .Respond(testsupport::Response::Text(c.body, 200, "application/x-ndjson"));
+    std::string got;
+
+    try {
+      Client().LogpullStream(kCRN, "z1", "r1", "", "", "", -1, 1.0, "",
+                             [&](std::string_view piece) { got.append(piece); });
+      EXPECT_EQ(c.refusal, "") << "no refusal";
+    } catch (const RefusalError& e) {
+      EXPECT_EQ(e.what(), c.refusal);
+    }
+    EXPECT_TRUE(got == c.body) << "the answer as it came";
   }
 }
 

@@ -12,37 +12,67 @@ namespace {
 // The most of a streamed answer's beginning held back while it may still be
 // an envelope that fails the operation: such an envelope is short.
 constexpr std::size_t kMaxHeldEnvelope = std::size_t{64} << 10;
+// The most kept of the members that say whether and why an envelope refused
+// (success, errors, messages) while the rest of it passes on.
+constexpr std::size_t kMaxKeptMembers = std::size_t{64} << 10;
+// A key written longer than this is none of those members, whatever its escapes.
+constexpr std::size_t kMaxJudgedKey = 64;
 
-// Passes a streamed answer on, holding back its beginning while the answer
-// could still be one JSON object alone, the form of an envelope. Anything
-// else (a second value, as the next line of NDJSON logs, or an answer that is
-// no object) and a beginning longer than kMaxHeldEnvelope pass on at once.
+// The member a key names, as the refusal check reads it.
+enum class Judged { Other, Success, Reason };
+
+Judged MemberOf(const std::string& rawKey) {
+  std::string key;
+  try {
+    key = support::json::ParseFirst(rawKey).get<std::string>();
+  } catch (const std::exception&) {
+    return Judged::Other;
+  }
+  using models::json_fields::detail::EqualFold;
+  if (EqualFold(key, "success")) return Judged::Success;
+  if (EqualFold(key, "errors") || EqualFold(key, "messages")) return Judged::Reason;
+  return Judged::Other;
+}
+
+// Passes a streamed answer on, judging it while it could still be one JSON
+// object alone, the form of an envelope. The beginning is held back up to
+// kMaxHeldEnvelope, so a short envelope that fails the operation reaches no
+// reader; past that the answer passes on as it comes while its members that
+// can refuse are kept apart (bounded) and judged when it ends. Once it is
+// clearly no envelope (not an object, a second value as the next line of
+// NDJSON logs, or an object that closed without a success member), all of it
+// passes on unjudged.
 class EnvelopeWatch {
  public:
   explicit EnvelopeWatch(const sdk::http::BodyWriter& out) : out_(out) {}
 
   void Write(std::string_view piece) {
-    if (!passing_) {
-      for (char c : piece)
-        if (!Alone(c)) {
-          passing_ = true;
-          break;
-        }
-      if (!passing_ && held_.size() + piece.size() <= kMaxHeldEnvelope) {
-        held_.append(piece);
-        return;
+    if (judging_) {
+      for (char c : piece) {
+        Step(c);
+        if (!judging_) break;
       }
-      passing_ = true;
-      Flush();
+      if (holding_) {
+        if (judging_ && held_.size() + piece.size() <= kMaxHeldEnvelope) {
+          held_.append(piece);
+          return;
+        }
+        holding_ = false;
+        Flush();
+      }
     }
     out_(piece);
   }
 
-  /// The answer ended whole: what is held is checked as an envelope, then passed on.
+  /// The answer ended whole: a refusal fails the operation; what is held
+  /// passes on when it is none.
   void Finish() {
-    if (held_.empty()) return;
-    CheckAnswerBody(held_);
-    Flush();
+    if (holding_) {
+      CheckAnswerBody(held_);
+      Flush();
+    } else if (judging_) {
+      CheckAnswerBody("{" + kept_ + "}");
+    }
   }
 
   /// Passes on what is held, unchecked: the answer was cut, and what arrived is the reader's.
@@ -54,47 +84,126 @@ class EnvelopeWatch {
   }
 
  private:
-  static bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-  // Whether the answer, with `c` next, can still be one object alone.
-  bool Alone(char c) {
+  // Reads the next byte of the answer, for as long as it may be one object alone.
+  void Step(char c) {
     switch (state_) {
       case State::Before:
-        if (Blank(c)) return true;
-        if (c != '{') return false;
-        state_ = State::Inside;
-        depth_ = 1;
-        return true;
+        StepBefore(c);
+        break;
       case State::Inside:
-        if (inString_) {
-          if (escaped_)
-            escaped_ = false;
-          else if (c == '\\')
-            escaped_ = true;
-          else if (c == '"')
-            inString_ = false;
-        } else if (c == '"') {
-          inString_ = true;
-        } else if (c == '{' || c == '[') {
-          ++depth_;
-        } else if ((c == '}' || c == ']') && --depth_ == 0) {
-          state_ = State::After;
-        }
-        return true;
+        StepInside(c);
+        break;
       case State::After:
-        return Blank(c);
+        if (!support::json::IsWhiteSpace(c)) judging_ = false;
+        break;
     }
-    return false;
+    ++offset_;
+  }
+
+  // Passes over what the reader passes over before a value.
+  void StepBefore(char c) {
+    const auto& bom = support::json::kByteOrderMark;
+    if (offset_ < bom.size() && bomBytes_ == offset_ && c == bom[offset_]) {
+      ++bomBytes_;
+      return;
+    }
+    if (bomBytes_ != 0 && bomBytes_ != bom.size()) {
+      judging_ = false;  // a broken mark: no JSON
+    } else if (c == '{') {
+      state_ = State::Inside;
+      depth_ = 1;
+    } else if (!support::json::IsWhiteSpace(c)) {
+      judging_ = false;
+    }
+  }
+
+  void StepInside(char c) {
+    const bool topLevel = depth_ == 1;
+    if (inString_) {
+      if (escaped_)
+        escaped_ = false;
+      else if (c == '\\')
+        escaped_ = true;
+      else if (c == '"')
+        inString_ = false;
+      if (inKey_) {
+        if (key_.size() < kMaxJudgedKey) key_ += c;
+        if (!inString_) EndKey();
+        return;
+      }
+    } else if (c == '"') {
+      inString_ = true;
+      if (topLevel && !inValue_) {
+        inKey_ = true;
+        key_.assign(1, '"');
+        return;
+      }
+    } else if (c == '{' || c == '[') {
+      ++depth_;
+    } else if (c == '}' || c == ']') {
+      if (--depth_ == 0) {
+        EndMember();
+        state_ = State::After;
+        // An object without a success member refuses nothing.
+        if (!sawSuccess_) judging_ = false;
+        return;
+      }
+    } else if (c == ',' && topLevel) {
+      EndMember();
+      return;
+    }
+    if (keeping_) {
+      if (kept_.size() + 1 + member_.size() < kMaxKeptMembers)
+        member_ += c;
+      else
+        DropMember();
+    }
+  }
+
+  void EndKey() {
+    inKey_ = false;
+    inValue_ = true;
+    Judged member = key_.size() < kMaxJudgedKey ? MemberOf(key_) : Judged::Other;
+    if (member == Judged::Success) sawSuccess_ = true;
+    keeping_ = member != Judged::Other;
+    if (keeping_) member_ = key_;
+  }
+
+  void DropMember() {
+    keeping_ = false;
+    member_.clear();
+  }
+
+  void EndMember() {
+    if (keeping_) {
+      if (!kept_.empty()) kept_ += ',';
+      kept_ += member_;
+    }
+    DropMember();
+    inValue_ = false;
   }
 
   enum class State { Before, Inside, After };
   const sdk::http::BodyWriter& out_;
   std::string held_;
-  bool passing_ = false;
+  bool holding_ = true;
+  bool judging_ = true;
   State state_ = State::Before;
+  std::size_t offset_ = 0;
+  std::size_t bomBytes_ = 0;
   int depth_ = 0;
   bool inString_ = false;
   bool escaped_ = false;
+  // The top-level member being read: its key as written, and, when it is one
+  // that can refuse, the member as written so far.
+  bool inKey_ = false;
+  bool inValue_ = false;
+  bool keeping_ = false;
+  bool sawSuccess_ = false;
+  std::string key_;
+  std::string member_;
+  // The top-level members that can refuse, as written, separated by commas.
+  std::string kept_;
 };
 
 }  // namespace
@@ -211,6 +320,14 @@ std::vector<models::ResponseInfo> Entries(const utils::Value* errors) {
   return out;
 }
 
+// The service's reasons for a refusal: its errors, or its messages when it
+// gave no errors.
+std::vector<models::ResponseInfo> Reasons(const utils::Value& answer) {
+  auto reasons = Entries(Member(answer, "errors"));
+  if (reasons.empty()) reasons = Entries(Member(answer, "messages"));
+  return reasons;
+}
+
 std::string RefusalText(const std::vector<models::ResponseInfo>& errors) {
   if (errors.empty())
     return i18n::T("The service answered that the request failed, without giving a reason.");
@@ -236,7 +353,7 @@ void CheckAnswer(const utils::Value& answer) {
   bool refused = false;
   for (auto it = answer.begin(); it != answer.end(); ++it)
     if (EqualFold(it.key(), "success") && it->is_boolean() && !it->get<bool>()) refused = true;
-  if (refused) throw RefusalError(Entries(Member(answer, "errors")));
+  if (refused) throw RefusalError(Reasons(answer));
 }
 
 void CheckAnswer(const nlohmann::json& answer) {
@@ -247,8 +364,7 @@ void CheckAnswer(const nlohmann::json& answer) {
 }
 
 void CheckAnswerBody(std::string_view body) {
-  auto start = body.find_first_not_of(" \t\r\n");
-  if (start == std::string_view::npos || body[start] != '{') return;
+  if (!support::json::AtValue(body).starts_with('{')) return;
   RefusalScan scan;
   try {
     support::json::Read(body, true, scan);

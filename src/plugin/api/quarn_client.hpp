@@ -48,19 +48,22 @@
 namespace quarn::api {
 
 /// An answer with a successful status whose JSON object says "success": false:
-/// the service did not do what was asked. Its text gives the service's errors
+/// the service did not do what was asked. Its text gives the service's reasons
 /// one a line, each with its code where it has one.
 class RefusalError : public std::runtime_error {
  public:
   explicit RefusalError(std::vector<models::ResponseInfo> errors);
-  /// The answer's errors in the order sent: a code (null when the entry has
-  /// none) and a message; an entry that is neither a text nor an object has
-  /// its JSON text as its message.
+  /// The service's reasons in the order sent: the answer's errors, or its
+  /// messages when it gave no errors. Each has a code (null when the entry
+  /// has none) and a message; an entry that is neither a text nor an object
+  /// has its JSON text as its message.
   std::vector<models::ResponseInfo> Errors;
 };
 
-/// Throws RefusalError when `body` is a JSON object with a member "success"
-/// (letter case ignored) that is false; any other body passes.
+/// Throws RefusalError when `body`, read as the JSON reader reads it (a
+/// leading byte-order mark and white space passed over, anything after the
+/// first value ignored), is an object with a member "success" (letter case
+/// ignored) that is false; any other body passes.
 void CheckAnswerBody(std::string_view body);
 /// The same check of an answer already read.
 void CheckAnswer(const utils::Value& answer);
@@ -138,12 +141,15 @@ class QuarnClient {
   /// success false fails the operation (CheckAnswerBody).
   sdk::http::Response do_(sdk::rest::Request& request);
   /// As above, the answer put into `result` (an output stream receives the raw
-  /// body, anything else is decoded from the JSON body). A body streamed into
-  /// an output stream is a file, not an answer, and is not judged.
+  /// body, anything else is decoded from the JSON body). A raw body is judged
+  /// before any of it reaches the stream, so a refusal is never written as
+  /// the file asked for.
   template <class T>
   sdk::http::Response do_(sdk::rest::Request& request, T& result) {
     if constexpr (std::is_base_of_v<std::ostream, T>) {
-      return send([&] { return client.Do(request, result); });
+      auto response = do_(request);
+      sdk::rest::detail::WriteBody(response.Body, result);
+      return response;
     } else if constexpr (nlohmann::detail::is_basic_json<T>::value) {
       auto response = send([&] { return client.Do(request, result); });
       CheckAnswer(result);
@@ -159,11 +165,12 @@ class QuarnClient {
   }
 
   /// Sends the request as do_ does and hands a successful answer's body to
-  /// `body` as it arrives, unchanged and held nowhere, whatever its size. An
-  /// answer that is one JSON object alone is held back until it ends, so an
-  /// envelope that fails the operation (as do_ fails it) reaches no reader;
-  /// a failure after some of the body was handed on passes on what arrived
-  /// first, then throws.
+  /// `body` as it arrives, unchanged, in bounded memory whatever its size. An
+  /// answer that may still be one JSON object alone is judged as do_ judges
+  /// it: up to 64 KiB of it is held back until it ends, so a short envelope
+  /// that fails the operation reaches no reader; a longer one passes on as it
+  /// comes and fails the operation when it ends. A failure after some of the
+  /// body was handed on passes on what arrived first, then throws.
   sdk::http::Response stream_(sdk::rest::Request& request, const sdk::http::BodyWriter& body);
 
   /// GET of a service path into `result`.

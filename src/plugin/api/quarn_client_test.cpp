@@ -304,6 +304,11 @@ TEST_F(QuarnClientTest, AnAnswerThatSaysSuccessFalseIsARefusal) {
       {R"({"success":false,"errors":[]})", kNoReason},
       {R"({"success":false,"errors":null})", kNoReason},
       {R"({"result":{"id":"x"},"success":false})", kNoReason},
+      // Without errors, the messages give the reasons.
+      {R"({"success":false,"errors":null,"messages":[{"code":1002,"message":"locked"},"later"]})",
+       kFailed + "\n1002: locked\nlater"},
+      // Read past what the JSON reader passes over before a value.
+      {"\xEF\xBB\xBF \r\n\t{\"success\":false,\"errors\":[\"refused here\"]}", kFailed + "\nrefused here"},
   };
   // One call of each kind of result the client reads.
   const std::pair<const char*, std::function<void()>> calls[] = {
@@ -337,6 +342,16 @@ TEST_F(QuarnClientTest, AnAnswerThatSaysSuccessFalseIsARefusal) {
          auto request = sdk::rest::GetRequest(Client().getURL(kZone));
          Client().do_(request);
        }},
+      {"raw into a stream",
+       [&] {
+         std::ostringstream file;
+         try {
+           Client().get(kZone, file);
+         } catch (const RefusalError&) {
+           EXPECT_EQ(file.str(), "");
+           throw;
+         }
+       }},
   };
   for (const auto& c : cases) {
     for (const auto& [kind, call] : calls) {
@@ -361,6 +376,10 @@ TEST_F(QuarnClientTest, OnlyASuccessMemberOfTheAnswerThatIsFalseRefuses) {
       R"([{"success":false}])",
       R"({"result":{"success":false}})",
       "not JSON {\"success\":false}",
+      // What the reader does not pass over, the check does not either.
+      "\xEF\xBB{\"success\":false}",
+      "\f{\"success\":false}",
+      " \xEF\xBB\xBF{\"success\":false}",
   };
   for (const auto& body : bodies) {
     SCOPED_TRACE(body);

@@ -171,6 +171,7 @@ void LogPull::PrintLogs() {
     if (piece.empty()) return;
     errno = 0;
     out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    sdk::terminal::NoteWritten(out, piece);
     if (!out) {
       sdk::terminal::MarkWriteFailed(out, errno);
       throw OutputFailed();
@@ -190,7 +191,7 @@ void LogPull::PrintLogs() {
     // Standard output holds the logs that arrived, for the user's tools;
     // the failure follows them on the error stream.
     out.flush();
-    sdk::terminal::NewUI(std::cin, std::cerr)->Failed(std::string_view(e.what()));
+    sdk::terminal::NewStdErrUI()->Failed(std::string_view(e.what()));
     command::Exit(1);
   }
 }

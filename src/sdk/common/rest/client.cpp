@@ -37,6 +37,12 @@ void RequireValue(const std::string& body) {
   if (body.find_first_not_of(" \t\r\n") == std::string::npos) throw ErrEmptyResponseBody();
 }
 
+void WriteBody(const std::string& body, std::ostream& out) {
+  out.write(body.data(), static_cast<std::streamsize>(body.size()));
+  out.flush();
+  if (!out) throw std::runtime_error("write answer body: output stream failed");
+}
+
 template <class Json>
 Json FirstJSONValue(const std::string& body) {
   RequireValue(body);

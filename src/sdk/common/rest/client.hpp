@@ -47,6 +47,8 @@ extern template nlohmann::json FirstJSONValue<nlohmann::json>(const std::string&
 extern template nlohmann::ordered_json FirstJSONValue<nlohmann::ordered_json>(const std::string&);
 /// Throws ErrEmptyResponseBody when `body` holds only blanks.
 void RequireValue(const std::string& body);
+/// Writes `body` to `out` and flushes it; throws when the stream fails.
+void WriteBody(const std::string& body, std::ostream& out);
 }  // namespace detail
 
 /// The REST client: adds its default headers to each request, sends it through
@@ -93,9 +95,7 @@ class Client {
   http::Response Do(Request& request, T& result) {
     http::Response response = Do(request);
     if constexpr (std::is_base_of_v<std::ostream, T>) {
-      result.write(response.Body.data(), static_cast<std::streamsize>(response.Body.size()));
-      result.flush();
-      if (!result) throw std::runtime_error("write answer body: output stream failed");
+      detail::WriteBody(response.Body, result);
     } else if constexpr (nlohmann::detail::is_basic_json<T>::value) {
       result = detail::FirstJSONValue<T>(response.Body);
     } else if constexpr (requires(std::string_view body) { DecodeAnswer(body, result); }) {

@@ -6,12 +6,17 @@
 // it with termios and signals.
 namespace sdk::terminal {
 
-/// The descriptors of the standard input and output.
+/// The descriptors of the standard input, output and error.
 inline constexpr int StdinFd = 0;
 inline constexpr int StdoutFd = 1;
+inline constexpr int StderrFd = 2;
 
 /// Whether `fd` is open and refers to a terminal.
 bool IsTerminal(int fd);
+
+/// Whether `a` and `b` both refer to one and the same terminal, where what
+/// is written to either shows on one screen.
+bool SameTerminal(int a, int b);
 
 /// Reads one line from the terminal `fd` without echo and returns it without
 /// its line ending. The terminal's mode is restored afterwards. While it

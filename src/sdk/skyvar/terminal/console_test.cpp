@@ -1,5 +1,6 @@
 #include "sdk/skyvar/terminal/console.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -81,6 +82,24 @@ TEST_F(PtyTest, IsTerminal) {
   ::close(pipeFds[1]);
   EXPECT_FALSE(IsTerminal(-1));
   EXPECT_TRUE(IsTerminal(user_));
+}
+
+TEST_F(PtyTest, SameTerminalIsOneScreenWhateverTheDescriptor) {
+  int again = ::open(::ttyname(user_), O_RDWR | O_NOCTTY);
+  ASSERT_GE(again, 0);
+  int otherKeyboard = -1, otherUser = -1;
+  ASSERT_EQ(::openpty(&otherKeyboard, &otherUser, nullptr, nullptr, nullptr), 0);
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+
+  EXPECT_TRUE(SameTerminal(user_, again));
+  EXPECT_TRUE(SameTerminal(user_, user_));
+  EXPECT_FALSE(SameTerminal(user_, otherUser));
+  EXPECT_FALSE(SameTerminal(user_, pipeFds[1]));
+  EXPECT_FALSE(SameTerminal(pipeFds[1], pipeFds[1]));
+  EXPECT_FALSE(SameTerminal(user_, -1));
+
+  for (int fd : {again, otherKeyboard, otherUser, pipeFds[0], pipeFds[1]}) ::close(fd);
 }
 
 TEST_F(PtyTest, PasswordIsReadWithoutEchoAndTheModeRestored) {

@@ -71,6 +71,11 @@ bool IsTerminal(int fd) {
   return h != INVALID_HANDLE_VALUE && ::GetConsoleMode(h, &mode) != 0;
 }
 
+// A process has one console at most: two descriptors on a console are on the same one.
+bool SameTerminal(int a, int b) {
+  return IsTerminal(a) && IsTerminal(b);
+}
+
 std::string ReadPassword(int fd) {
   HANDLE console = ConsoleOf(fd);
   DWORD saved = 0;

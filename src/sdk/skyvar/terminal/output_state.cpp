@@ -6,8 +6,13 @@
 namespace sdk::terminal {
 namespace {
 
-// The stream's own storage slot for the mark, so no state lives outside the stream.
+// The stream's own storage slots for the marks, so no state lives outside the stream.
 int Slot() {
+  static const int slot = std::ios_base::xalloc();
+  return slot;
+}
+
+int OpenLineSlot() {
   static const int slot = std::ios_base::xalloc();
   return slot;
 }
@@ -36,6 +41,14 @@ bool ReportWriteError(std::ostream& out, std::ostream& err) {
   err << '\n';
   err.flush();
   return true;
+}
+
+void NoteWritten(std::ostream& out, std::string_view text) {
+  if (!text.empty()) out.iword(OpenLineSlot()) = text.back() != '\n';
+}
+
+bool LeftLineOpen(std::ostream& out) {
+  return out.iword(OpenLineSlot()) != 0;
 }
 
 }  // namespace sdk::terminal

@@ -26,6 +26,7 @@ class SharedWriter {
     std::lock_guard lock(mu_);
     errno = 0;
     out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+    NoteWritten(out_, text);
     out_.flush();
     if (!out_) MarkWriteFailed(out_, errno);
     out_.clear();

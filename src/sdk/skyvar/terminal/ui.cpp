@@ -80,6 +80,14 @@ std::unique_ptr<UI> NewStdUI() {
   return std::make_unique<terminalUI>(std::cin, std::cout, StdinFd);
 }
 
+std::unique_ptr<UI> NewStdErrUI() {
+  if (LeftLineOpen(std::cout) && SameTerminal(StdoutFd, StderrFd)) {
+    std::cerr << '\n';
+    std::cerr.flush();
+  }
+  return std::make_unique<terminalUI>(std::cin, std::cerr, StdinFd);
+}
+
 std::unique_ptr<UI> NewUI(std::istream& in, std::ostream& out) {
   return std::make_unique<terminalUI>(in, out);
 }

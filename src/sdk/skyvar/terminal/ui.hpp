@@ -147,6 +147,12 @@ class terminalUI final : public UI {
 /// The UI of the run: standard input and standard output.
 std::unique_ptr<UI> NewStdUI();
 
+/// A UI on standard error, for a failure told after output to standard
+/// output. When standard output left a line open on the terminal standard
+/// error shows on too, a line feed on standard error starts what it says on
+/// a line of its own; standard output itself is left as it is.
+std::unique_ptr<UI> NewStdErrUI();
+
 /// A UI over any streams (string streams in tests).
 std::unique_ptr<UI> NewUI(std::istream& in, std::ostream& out);
 
