@@ -302,4 +302,28 @@ TEST_F(AnswerFormsE2E, EachFormReadsAlikeInEveryKindOfCommand) {
   }
 }
 
+// A proxy set for the other scheme, or one the host is exempt from, does not
+// stand between: a refused connection is told in the program's own words.
+TEST_F(AnswerFormsE2E, AProxySetButNotUsedLeavesTheProgramsOwnWords) {
+  std::string closed;  // a port nothing listens on
+  {
+    testsupport::RawServer gone([](testsupport::RawConnection&) {});
+    closed = gone.Host();
+  }
+  const std::map<std::string, std::string> settings[] = {
+      {{"HTTPS_PROXY", "http://127.0.0.1:9"}},
+      {{"http_proxy", "http://127.0.0.1:9"}, {"NO_PROXY", "example.com,127.0.0.1"}},
+  };
+  for (const auto& proxies : settings) {
+    RunOptions options;
+    options.Env("QUARN_API_ENDPOINT", "http://" + closed);
+    for (const auto& [name, value] : proxies) options.Env(name, value);
+
+    ProcessResult r = Run({"domains"}, options);
+
+    EXPECT_EQ(r.exit_status, 1) << r;
+    EXPECT_TRUE(r.out.ends_with("\": cannot connect to " + closed + "\n\n")) << r;
+  }
+}
+
 }  // namespace

@@ -92,11 +92,10 @@ void AnswerBody::Hold(std::string_view piece) {
 }
 
 void AnswerBody::Finish() {
-  if (!started_) Start();
-  if (!decoder_) return;
+  if (!took_ || !decoder_) return;
   // Compressed data knows its own end: an answer whose data stops short of
   // it is cut, however its transfer ended.
-  if (took_ && !decoder_->Ended()) throw AnswerFailure(TransferCut());
+  if (!decoder_->Ended()) throw AnswerFailure(TransferCut());
   // They describe the bytes that came, not the body held or handed on.
   answer_.Header.Del("Content-Encoding");
   answer_.Header.Del("Content-Length");

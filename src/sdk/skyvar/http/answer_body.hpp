@@ -39,8 +39,9 @@ class AnswerBody {
   /// data; what the writer throws passes through.
   void Take(std::string_view bytes);
   /// The transfer has ended without an error of its own. Throws AnswerFailure
-  /// when the compressed data has not reached its end; else drops the header
-  /// fields that describe the encoded bytes rather than the body.
+  /// when the compressed data has not reached its end; else, once a body was
+  /// decoded, drops the header fields that describe the encoded bytes rather
+  /// than the body.
   void Finish();
 
  private:
