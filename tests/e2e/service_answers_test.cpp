@@ -4,9 +4,13 @@
 // success status is done whatever its body.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/dns_e2e.hpp"
+#include "tests/support/gzip.hpp"
+#include "tests/support/raw_server.hpp"
 
 namespace {
 
@@ -149,6 +153,190 @@ TEST_F(ServiceAnswersE2E, ADeleteAnsweredWithASuccessStatusIsDoneWhateverItsBody
       EXPECT_NE(r.out.find("OK\n"), std::string::npos) << r.out;
       EXPECT_EQ(r.out.find("FAILED"), std::string::npos) << r.out;
     }
+  }
+}
+
+// The forms an answer may take on the wire, compressed or not, whole or cut
+// in each way, as a user meets them in a log pull, a JSON command and a zone
+// file export: the same output, status and words on every platform (this
+// table also runs against the Windows program under Wine).
+class AnswerFormsE2E : public dnse2e::DnsE2ETest {
+ protected:
+  // A form: the answer's status line and fields, and its body, for a plain body.
+  struct Form {
+    const char* name;
+    std::function<std::vector<std::string>(const std::string& plain)> answer;
+    // The failure's reason, HOST standing for the server; none: the answer is whole.
+    std::string reason;
+    // Whether WinHTTP under Wine tells the cut (it takes these for the answer's end).
+    bool wineTells = true;
+  };
+
+  static std::string Head(const std::string& fields, const std::string& status = "200 OK") {
+    return "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\n" + fields;
+  }
+  static std::vector<std::string> WithLength(const std::string& fields, const std::string& body,
+                                             const std::string& status = "200 OK") {
+    return {Head(fields, status) + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body};
+  }
+  // In chunks of `size` bytes, each sent on its own; without the last chunk when `cut`.
+  static std::vector<std::string> Chunked(const std::string& fields, const std::string& body,
+                                          std::size_t size, bool cut = false) {
+    std::vector<std::string> sends{Head(fields) + "Transfer-Encoding: chunked\r\n\r\n"};
+    for (std::size_t at = 0; at < body.size(); at += size) {
+      char length[32];
+      std::snprintf(length, sizeof length, "%zx\r\n", std::min(size, body.size() - at));
+      sends.push_back(length + body.substr(at, size) + "\r\n");
+    }
+    if (!cut) sends.push_back("0\r\n\r\n");
+    return sends;
+  }
+  static std::string Half(const std::string& text) { return text.substr(0, text.size() / 2); }
+
+  static std::vector<Form> Forms() {
+    const std::string gzip = "Content-Encoding: gzip\r\n";
+    const std::string cut = "transfer closed with outstanding read data remaining";
+    return {
+        {"gzip", [=](const std::string& p) { return WithLength(gzip, testsupport::Gzip(p)); }, ""},
+        {"two gzip members",
+         [=](const std::string& p) {
+           return WithLength(gzip, testsupport::Gzip(Half(p)) + testsupport::Gzip(p.substr(Half(p).size())));
+         },
+         ""},
+        {"a list of codings",
+         [](const std::string& p) {
+           return WithLength("Content-Encoding: gzip, identity\r\n", testsupport::Gzip(p));
+         },
+         ""},
+        {"raw deflate in small pieces",
+         [](const std::string& p) {
+           return Chunked("Content-Encoding: deflate\r\n", testsupport::Deflate(p, true), 1);
+         },
+         ""},
+        {"gzip cut, its length met",
+         [=](const std::string& p) { return WithLength(gzip, Half(testsupport::Gzip(p))); }, cut},
+        {"gzip cut, chunked to the last chunk",
+         [=](const std::string& p) { return Chunked(gzip, Half(testsupport::Gzip(p)), 4096); }, cut},
+        {"gzip cut, closed without a length",
+         [=](const std::string& p) {
+           return std::vector<std::string>{Head(gzip + "Connection: close\r\n") + "\r\n" +
+                                           Half(testsupport::Gzip(p))};
+         },
+         cut},
+        {"bytes after the gzip data",
+         [=](const std::string& p) { return WithLength(gzip, testsupport::Gzip(p) + "more"); },
+         "the compressed answer from HOST is damaged"},
+        {"a coding it does not decode",
+         [](const std::string& p) { return WithLength("Content-Encoding: br\r\n", testsupport::Gzip(p)); },
+         "the answer from HOST is in a content encoding the program cannot decode (br)"},
+        {"a bomb with status 500",
+         [=](const std::string&) {
+           return WithLength(gzip, testsupport::Gzip(std::string(std::size_t{8} << 20, ' ')),
+                             "500 Internal Server Error");
+         },
+         "the answer from HOST with status 500 is larger than 1048576 bytes"},
+        {"no answer", [](const std::string&) { return std::vector<std::string>{}; },
+         "no valid HTTP answer from HOST"},
+        {"cut inside the header section",
+         [](const std::string&) {
+           return std::vector<std::string>{"HTTP/1.1 200 OK\r\nContent-Type: application/x-ndjson\r\n"};
+         },
+         cut, false},
+        {"cut before the last chunk", [](const std::string& p) { return Chunked("", p, 4096, true); }, cut,
+         false},
+    };
+  }
+};
+
+TEST_F(AnswerFormsE2E, EachFormReadsAlikeInEveryKindOfCommand) {
+  std::string logs, zone;
+  for (int i = 0; logs.size() < 100000; ++i)
+    logs += "{\"RayID\":\"r" + std::to_string(100000 + i) + "\",\"EdgeResponseStatus\":200}\n";
+  for (int i = 0; zone.size() < 100000; ++i)
+    zone += "host-" + std::to_string(i) + ".example.com. 300 IN A 192.0.2." + std::to_string(i % 250) + "\n";
+  const std::string domains =
+      ordered_json{{"success", true},
+                   {"errors", ordered_json::array()},
+                   {"messages", ordered_json::array()},
+                   {"result", {{{"id", "z1"}, {"name", "example.com"}, {"status", "active"}}}},
+                   {"result_info", {{"page", 1}, {"per_page", 20}, {"count", 1}, {"total_count", 1}}}}
+          .dump();
+  struct Command {
+    std::vector<std::string> args;
+    // What the service answers, found by the request's path; "" for a listing.
+    std::string pathPart, plain;
+    // Whether standard output carries the answer's bytes as they came.
+    bool passesBody;
+  } commands[] = {
+      {{"logpull", "z1"}, "/logs/", logs, true},
+      {{"domains"}, "/zones?", domains, false},
+      {{"dns-records-export", "z1"}, "/dns_records_bulk", zone, true},
+  };
+  for (const auto& form : Forms()) {
+    if (!form.wineTells && RunsWindowsProgram()) continue;
+    testsupport::RawServer server([&](testsupport::RawConnection& c) {
+      const std::string head = c.ReadHead();
+      for (const auto& command : commands) {
+        if (head.find(command.pathPart) == std::string::npos) continue;
+        const auto sends = form.answer(command.plain);
+        for (std::size_t i = 0; i < sends.size(); ++i) {
+          // The first pieces apart, so the program reads them one by one.
+          if (i > 0 && i < 4) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          c.Send(sends[i]);
+        }
+        return;
+      }
+    });
+    std::string reason = form.reason;
+    if (auto at = reason.find("HOST"); at != std::string::npos) reason.replace(at, 4, server.Host());
+    for (const auto& command : commands) {
+      SCOPED_TRACE(std::string(form.name) + ": " + command.args[0]);
+
+      ProcessResult r = Run(command.args, RunOptions().Env("QUARN_API_ENDPOINT", "http://" + server.Host()));
+
+      if (reason.empty()) {
+        EXPECT_EQ(r.exit_status, 0) << r;
+        EXPECT_EQ(r.err, "");
+        if (command.passesBody)
+          EXPECT_EQ(r.out, command.plain);
+        else
+          EXPECT_NE(r.out.find("example.com"), std::string::npos) << r.out;
+        continue;
+      }
+      EXPECT_EQ(r.exit_status, 1) << r;
+      EXPECT_NE((r.out + r.err).find("FAILED\nGet \"http://" + server.Host()), std::string::npos) << r;
+      EXPECT_NE((r.out + r.err).find("\": " + reason + "\n"), std::string::npos) << r;
+      // What arrived is printed as it came, and nothing is added to it.
+      if (command.passesBody) {
+        const std::string arrived = r.out.substr(0, r.out.find("FAILED\n"));
+        EXPECT_TRUE(command.plain.starts_with(arrived))
+            << arrived.substr(arrived.size() - std::min<std::size_t>(arrived.size(), 80));
+      }
+    }
+  }
+}
+
+// A proxy set for the other scheme, or one the host is exempt from, does not
+// stand between: a refused connection is told in the program's own words.
+TEST_F(AnswerFormsE2E, AProxySetButNotUsedLeavesTheProgramsOwnWords) {
+  std::string closed;  // a port nothing listens on
+  {
+    testsupport::RawServer gone([](testsupport::RawConnection&) {});
+    closed = gone.Host();
+  }
+  const std::map<std::string, std::string> settings[] = {
+      {{"HTTPS_PROXY", "http://127.0.0.1:9"}},
+      {{"http_proxy", "http://127.0.0.1:9"}, {"NO_PROXY", "example.com,127.0.0.1"}},
+  };
+  for (const auto& proxies : settings) {
+    RunOptions options;
+    options.Env("QUARN_API_ENDPOINT", "http://" + closed);
+    for (const auto& [name, value] : proxies) options.Env(name, value);
+
+    ProcessResult r = Run({"domains"}, options);
+
+    EXPECT_EQ(r.exit_status, 1) << r;
+    EXPECT_TRUE(r.out.ends_with("\": cannot connect to " + closed + "\n\n")) << r;
   }
 }
 

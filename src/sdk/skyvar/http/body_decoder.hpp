@@ -2,14 +2,15 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "sdk/skyvar/http/message.hpp"
 
 // The answer body a service sent gzip- or deflate-encoded, decoded piece by
 // piece as it arrives, so an answer of any size passes in little memory.
-// WinHTTP decodes only on some systems (and not at all under Wine); this
-// makes the Windows build decode what it asks for everywhere.
+// Both builds decode here, neither through its HTTP library, so the same
+// answer decodes the same (or fails in the same words) on every platform.
 namespace sdk::http {
 
 /// Bytes that are not of the answer's encoding.
@@ -17,11 +18,20 @@ struct DecodeFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// A Content-Encoding naming a coding the program does not decode.
+struct UnknownEncoding : std::runtime_error {
+  explicit UnknownEncoding(std::string coding)
+      : std::runtime_error("unknown content encoding " + coding), Coding(std::move(coding)) {}
+  std::string Coding;
+};
+
 class BodyDecoder {
  public:
-  /// A decoder for the answer's Content-Encoding ("gzip", "x-gzip" or
-  /// "deflate", in any case); none for no encoding, "identity" or one it
-  /// does not know, whose bytes are the body as they come.
+  /// A decoder for the codings a Content-Encoding lists in the order they
+  /// were applied ("gzip", "x-gzip", "deflate" in any case, blanks ignored),
+  /// undone from the last; "identity" changes nothing. None when no coding is
+  /// left. Throws UnknownEncoding for a coding it does not know, or for more
+  /// codings than any service applies (each costs a window of memory).
   static std::unique_ptr<BodyDecoder> For(std::string_view contentEncoding);
 
   virtual ~BodyDecoder() = default;

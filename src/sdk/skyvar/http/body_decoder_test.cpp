@@ -46,9 +46,61 @@ TEST(BodyDecoder, DecodesEachEncodingWhateverThePiecesAre) {
   }
 }
 
-TEST(BodyDecoder, NoDecoderForNoEncodingOrOneItDoesNotKnow) {
-  for (const char* encoding : {"", "identity", "br", "gzip, br"})
-    EXPECT_EQ(BodyDecoder::For(encoding), nullptr);
+TEST(BodyDecoder, AListOfCodingsIsUndoneFromTheLastApplied) {
+  const std::string plain = Lines();
+  struct Case {
+    const char* encoding;
+    std::string encoded;
+  } cases[] = {
+      {"gzip, identity", testsupport::Gzip(plain)},
+      {" Identity ,GZIP,", testsupport::Gzip(plain)},
+      {"deflate, gzip", testsupport::Gzip(testsupport::Deflate(plain))},
+      {"gzip, deflate", testsupport::Deflate(testsupport::Gzip(plain))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.encoding);
+    auto decoder = BodyDecoder::For(c.encoding);
+    ASSERT_NE(decoder, nullptr);
+    EXPECT_EQ(Decode(*decoder, c.encoded, 1000), plain);
+    EXPECT_TRUE(decoder->Ended());
+  }
+  for (const char* encoding : {"", "identity", " identity , IDENTITY"})
+    EXPECT_EQ(BodyDecoder::For(encoding), nullptr) << encoding;
+}
+
+TEST(BodyDecoder, ACodingItDoesNotKnowIsNamed) {
+  struct Case {
+    const char* encoding;
+    const char* coding;
+  } cases[] = {{"br", "br"}, {"gzip, BR", "br"}, {"zstd, gzip", "zstd"}};
+  for (const auto& c : cases) {
+    try {
+      BodyDecoder::For(c.encoding);
+      ADD_FAILURE() << c.encoding << " was taken";
+    } catch (const UnknownEncoding& e) {
+      EXPECT_EQ(e.Coding, c.coding);
+    }
+  }
+  EXPECT_THROW(BodyDecoder::For("gzip, gzip, gzip, gzip, gzip"), UnknownEncoding)
+      << "no service applies five";
+}
+
+TEST(BodyDecoder, EveryMemberOfAGzipBodyIsDecoded) {
+  const std::string plain = Lines();
+  const std::string members = testsupport::Gzip(plain.substr(0, 1000)) +
+                              testsupport::Gzip(plain.substr(1000)) + testsupport::Gzip("");
+  for (std::size_t step : {std::size_t{1}, std::size_t{333}, members.size()}) {
+    auto decoder = BodyDecoder::For("gzip");
+    EXPECT_EQ(Decode(*decoder, members, step), plain) << step;
+    EXPECT_TRUE(decoder->Ended());
+  }
+  // Cut inside the second member, even right after its first byte.
+  const std::size_t first = testsupport::Gzip(plain.substr(0, 1000)).size();
+  for (std::size_t cut : {first + 1, first + 20}) {
+    auto decoder = BodyDecoder::For("gzip");
+    Decode(*decoder, members.substr(0, cut), 7);
+    EXPECT_FALSE(decoder->Ended()) << cut;
+  }
 }
 
 TEST(BodyDecoder, ACutBodyHasNotEndedAndBrokenOrTrailingBytesFail) {
@@ -60,8 +112,14 @@ TEST(BodyDecoder, ACutBodyHasNotEndedAndBrokenOrTrailingBytesFail) {
   auto broken = BodyDecoder::For("gzip");
   EXPECT_THROW(Decode(*broken, "not gzip at all", 4), DecodeFailure);
 
-  auto trailing = BodyDecoder::For("gzip");
-  EXPECT_THROW(Decode(*trailing, encoded + "more", encoded.size() + 4), DecodeFailure);
+  for (const char* encoding : {"gzip", "deflate"}) {
+    const std::string whole = std::string(encoding) == "gzip" ? encoded : testsupport::Deflate(Lines());
+    for (std::size_t step : {std::size_t{1}, whole.size() + 4}) {
+      auto trailing = BodyDecoder::For(encoding);
+      EXPECT_THROW(Decode(*trailing, whole + "more", step), DecodeFailure)
+          << encoding << " in pieces of " << step;
+    }
+  }
 }
 
 }  // namespace

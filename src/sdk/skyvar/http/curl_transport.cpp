@@ -8,8 +8,10 @@
 #include <mutex>
 #include <optional>
 
+#include "sdk/skyvar/http/answer_body.hpp"
 #include "sdk/skyvar/http/curl_library.hpp"
 #include "sdk/skyvar/http/dump.hpp"
+#include "sdk/skyvar/http/proxy.hpp"
 #include "sdk/skyvar/http/url.hpp"
 
 namespace sdk::http {
@@ -47,60 +49,43 @@ std::string Operation(std::string_view method) {
 // What a transfer's callbacks share: where the body goes and how the
 // transfer is doing against its limits.
 struct Transfer {
-  std::string* body;
-  std::size_t maxBody;
-  bool tooLarge = false;
+  AnswerBody* body;
+  Response* answer;
   std::chrono::milliseconds stall;
   std::chrono::steady_clock::time_point lastMove = std::chrono::steady_clock::now();
   curl_off_t moved = 0;
   bool stalled = false;
   CURL* handle = nullptr;
-  // Where a successful answer's body is streamed to; none: it is held.
-  const BodyWriter* sink = nullptr;
-  // Whether this answer's body is streamed, decided at its first byte, when
-  // the status is known.
-  std::optional<bool> streaming{};
-  // What the sink threw: it cannot cross libcurl, so it waits here.
+  // Whether the answer's first body byte came, when its status was taken.
+  bool started = false;
+  // Why the body was refused, in the words both builds use.
+  std::string failure{};
+  // What the stream's writer threw: it cannot cross libcurl, so it waits here.
   std::exception_ptr sinkError{};
 };
-
-// The most room taken ahead for a body on the word of its Content-Length.
-constexpr std::size_t kMaxBodyReserve = std::size_t{64} << 20;
 
 // The largest piece libcurl hands over at once for a streamed body: fewer,
 // larger writes downstream (the default is 16 KiB).
 constexpr long kStreamBufferSize = 512L << 10;
 
-bool Successful(CURL* handle) {
-  long status = 0;
-  return Curl().easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status >= 200 &&
-         status <= 299;
-}
-
 size_t WriteBody(char* data, size_t size, size_t count, void* userdata) {
   auto& t = *static_cast<Transfer*>(userdata);
-  if (!t.streaming) t.streaming = t.sink != nullptr && Successful(t.handle);
-  if (*t.streaming) {
-    try {
-      (*t.sink)(std::string_view(data, size * count));
-    } catch (...) {
-      t.sinkError = std::current_exception();
-      return 0;  // ends the transfer
-    }
-    return size * count;
+  if (!t.started) {
+    // The final answer's status: how its body is taken depends on it.
+    long status = 0;
+    Curl().easy_getinfo(t.handle, CURLINFO_RESPONSE_CODE, &status);
+    t.answer->StatusCode = static_cast<int>(status);
+    t.started = true;
   }
-  if (t.body->size() + size * count > t.maxBody) {
-    t.tooLarge = true;
+  try {
+    t.body->Take(std::string_view(data, size * count));
+  } catch (const AnswerFailure& e) {
+    t.failure = e.what();
     return 0;  // ends the transfer
+  } catch (...) {
+    t.sinkError = std::current_exception();
+    return 0;
   }
-  // A body of announced length is taken into one buffer of that size, not
-  // into one grown step by step (a large answer would briefly be held twice).
-  curl_off_t announced = -1;
-  if (t.body->empty() && t.handle &&
-      Curl().easy_getinfo(t.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
-      announced > 0)
-    t.body->reserve(std::min({static_cast<std::size_t>(announced), kMaxBodyReserve, t.maxBody}));
-  t.body->append(data, size * count);
   return size * count;
 }
 
@@ -122,14 +107,6 @@ int OnProgress(void* userdata, curl_off_t, curl_off_t dlnow, curl_off_t, curl_of
 const char* Setting(const char* name) {
   const char* value = std::getenv(name);
   return value && *value ? value : nullptr;
-}
-
-// Whether the environment names a proxy that libcurl may go through (it
-// reads these itself; not HTTP_PROXY, which a CGI request header could set).
-bool ThroughProxy() {
-  for (const char* name : {"https_proxy", "HTTPS_PROXY", "http_proxy", "all_proxy", "ALL_PROXY"})
-    if (Setting(name)) return true;
-  return false;
 }
 
 size_t WriteHeader(char* data, size_t size, size_t count, void* userdata) {
@@ -166,6 +143,7 @@ void GlobalInit() {
 
 void ResponseHeadParser::Line(std::string_view line) {
   if (line.starts_with("HTTP/")) {
+    ended_ = false;
     into_.Header = {};
     into_.Reason.clear();
     last_.clear();
@@ -181,7 +159,10 @@ void ResponseHeadParser::Line(std::string_view line) {
     return;
   }
   auto content = Trim(line);
-  if (content.empty()) return;
+  if (content.empty()) {
+    if (line == "\r\n" || line == "\n") ended_ = true;
+    return;
+  }
   if ((line.front() == ' ' || line.front() == '\t') && !last_.empty()) {
     // A folded continuation line belongs to the field before it.
     auto values = into_.Header.Values(last_);
@@ -212,9 +193,8 @@ Response CurlTransport::Stream(const Request& request, const BodyWriter& body) {
 }
 
 std::string CurlTransport::AcceptEncoding() const {
-  // libcurl decodes gzip and deflate when it was built with zlib.
-  static const bool zlib = (Curl().version_info(CURLVERSION_NOW)->features & CURL_VERSION_LIBZ) != 0;
-  return zlib ? kDecodedEncodings : "";
+  // Decoded here (AnswerBody), not by libcurl: both builds decode alike.
+  return kDecodedEncodings;
 }
 
 Response CurlTransport::perform(const Request& request, const BodyWriter* sink) {
@@ -228,6 +208,9 @@ Response CurlTransport::perform(const Request& request, const BodyWriter* sink) 
   for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (scheme != "http" && scheme != "https")
     throw fail(fmt::format("unsupported protocol scheme \"{}\"", url.Scheme));
+
+  const std::string host = url.Host();
+  if (!IsAsciiHost(host)) throw fail(NonAsciiHost(host));
 
   GlobalInit();
   std::unique_ptr<CURL, EasyDeleter> easy(Curl().easy_init());
@@ -258,11 +241,10 @@ Response CurlTransport::perform(const Request& request, const BodyWriter* sink) 
 
   Response response;
   ResponseHeadParser head(response);
+  AnswerBody body(request, response, sink, limits_, host);
   const std::int64_t totalMs = totalMs_.load();
-  Transfer transfer{&response.Body, limits_.maxBody, false,
-                    StallLimit(limits_, std::chrono::milliseconds(totalMs))};
+  Transfer transfer{&body, &response, StallLimit(limits_, std::chrono::milliseconds(totalMs))};
   transfer.handle = h;
-  transfer.sink = sink;
   char error[CURL_ERROR_SIZE] = {0};
   Curl().easy_setopt(h, CURLOPT_URL, request.URL.c_str());
   Curl().easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
@@ -280,11 +262,11 @@ Response CurlTransport::perform(const Request& request, const BodyWriter* sink) 
   Curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connect.count()));
   if (totalMs > 0) Curl().easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(totalMs));
   if (sink) Curl().easy_setopt(h, CURLOPT_BUFFERSIZE, kStreamBufferSize);
-  // The request's own Accept-Encoding goes out as it is (a field of the list
-  // above); this makes libcurl decode what the answer says it encoded.
-  const bool decodes = request.Header.Has("Accept-Encoding");
-  const std::string acceptEncoding = request.Header.Get("Accept-Encoding");
-  if (decodes) Curl().easy_setopt(h, CURLOPT_ACCEPT_ENCODING, acceptEncoding.c_str());
+  // The proxy chosen as the Windows build chooses it, and only that one:
+  // libcurl's own choice from the environment could differ.
+  const auto proxy = ProxyFromEnvironment(scheme, host);
+  Curl().easy_setopt(h, CURLOPT_PROXY, proxy ? proxy->c_str() : "");
+  Curl().easy_setopt(h, CURLOPT_NOPROXY, "");
   // The OpenSSL convention for choosing other trusted certificates.
   if (const char* file = Setting("SSL_CERT_FILE")) Curl().easy_setopt(h, CURLOPT_CAINFO, file);
   if (const char* dir = Setting("SSL_CERT_DIR")) Curl().easy_setopt(h, CURLOPT_CAPATH, dir);
@@ -302,9 +284,8 @@ Response CurlTransport::perform(const Request& request, const BodyWriter* sink) 
 
   CURLcode rc = Curl().easy_perform(h);
   if (transfer.sinkError) std::rethrow_exception(transfer.sinkError);
+  if (!transfer.failure.empty()) throw fail(transfer.failure);
   if (rc != CURLE_OK) {
-    std::string host = url.Host();
-    if (transfer.tooLarge) throw fail(AnswerTooLarge(host, limits_.maxBody));
     if (transfer.stalled) {
       // A silence as long as the whole-request bound has used that bound up.
       if (totalMs > 0 && transfer.stall.count() >= totalMs)
@@ -322,19 +303,28 @@ Response CurlTransport::perform(const Request& request, const BodyWriter* sink) 
         throw fail(TotalTimedOut(host, std::chrono::milliseconds(totalMs)));
       throw fail(ConnectTimedOut(host, limits_.connect));
     }
-    // No server and an unknown name in the words the Windows build uses too;
-    // through a proxy libcurl's own words say which host failed.
+    // No server, an unknown name and no answer in the words the Windows
+    // build uses too; through a proxy libcurl's own words say which host
+    // failed.
     if (rc == CURLE_COULDNT_RESOLVE_HOST) throw fail(UnknownHost(host));
-    if (rc == CURLE_COULDNT_CONNECT && !ThroughProxy()) throw fail(CannotConnect(host));
+    if (rc == CURLE_COULDNT_CONNECT && !proxy) throw fail(CannotConnect(host));
+    if (rc == CURLE_GOT_NOTHING || rc == CURLE_WEIRD_SERVER_REPLY) throw fail(NoAnswer(host));
     throw fail(error[0] ? error : Curl().easy_strerror(rc));
   }
+  // libcurl takes a connection that ends inside the header section for the
+  // end of a header without a body.
+  if (!head.Ended()) throw fail(TransferCut());
   long status = 0;
   Curl().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   long version = 0;
   Curl().easy_getinfo(h, CURLINFO_HTTP_VERSION, &version);
   response.StatusCode = static_cast<int>(status);
   response.Proto = ProtoName(version);
-  if (decodes) ForgetDecodedEncoding(response.Header);
+  try {
+    body.Finish();
+  } catch (const AnswerFailure& e) {
+    throw fail(e.what());
+  }
   return response;
 }
 

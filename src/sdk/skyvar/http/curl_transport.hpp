@@ -21,19 +21,19 @@ void GlobalInit();
 
 /// The platform transport over libcurl, one handle per request: TLS verified
 /// against the system trust store (or the certificates SSL_CERT_FILE and
-/// SSL_CERT_DIR name, when set), proxies taken from the environment, HTTP/2
-/// when a TLS server offers it, paths sent as written, redirects not followed
-/// (an answer is returned as it came, so credentials never go to another
-/// host), an answer decoded when its request carries Accept-Encoding. A
-/// request past one of its limits fails with a TransportError that names the
-/// host and the limit.
+/// SSL_CERT_DIR name, when set), the proxy ProxyFromEnvironment chooses,
+/// HTTP/2 when a TLS server offers it, paths sent as written, redirects not
+/// followed (an answer is returned as it came, so credentials never go to
+/// another host), an answer decoded when its request carries Accept-Encoding
+/// (AnswerBody). A request past one of its limits fails with a TransportError
+/// that names the host and the limit.
 class CurlTransport : public RoundTripper {
  public:
   CurlTransport() = default;
   explicit CurlTransport(TransportLimits limits);
   Response RoundTrip(const Request& request) override;
   Response Stream(const Request& request, const BodyWriter& body) override;
-  /// kDecodedEncodings when libcurl was built with zlib.
+  /// kDecodedEncodings: the program decodes them itself (AnswerBody).
   std::string AcceptEncoding() const override;
 
   /// Bounds each later request as a whole (zero: no bound).
@@ -62,10 +62,13 @@ class ResponseHeadParser {
  public:
   explicit ResponseHeadParser(Response& into) : into_(into) {}
   void Line(std::string_view line);
+  /// Whether the blank line that ends the last answer's header section came.
+  bool Ended() const { return ended_; }
 
  private:
   Response& into_;
   std::string last_;
+  bool ended_ = false;
 };
 
 }  // namespace sdk::http

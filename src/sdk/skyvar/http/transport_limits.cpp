@@ -24,21 +24,32 @@ std::chrono::milliseconds StallLimit(const TransportLimits& limits, std::chrono:
   return std::max(limits.stall, total);
 }
 
-void ForgetDecodedEncoding(Header& answer) {
-  std::string encoding = answer.Get("Content-Encoding");
-  for (auto& c : encoding) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (encoding.empty() || encoding == "identity") return;
-  answer.Del("Content-Encoding");
-  answer.Del("Content-Length");
+std::string AnswerTooLarge(const std::string& host, std::size_t maxBody, int status) {
+  if (status >= 200 && status <= 299)
+    return fmt::format("the answer from {} is larger than {} bytes", host, maxBody);
+  return fmt::format("the answer from {} with status {} is larger than {} bytes", host, status, maxBody);
 }
 
-std::string AnswerTooLarge(const std::string& host, std::size_t maxBody) {
-  return fmt::format("the answer from {} is larger than {} bytes", host, maxBody);
-}
-
+// libcurl's words for the two cuts, which the Linux build reports as they are.
 std::string TransferCut(std::uint64_t remaining) {
-  // libcurl's words, which the Linux build reports as they are.
   return fmt::format("transfer closed with {} bytes remaining to read", remaining);
+}
+
+std::string TransferCut() {
+  return "transfer closed with outstanding read data remaining";
+}
+
+std::string NoAnswer(const std::string& host) {
+  return fmt::format("no valid HTTP answer from {}", host);
+}
+
+std::string DamagedAnswer(const std::string& host) {
+  return fmt::format("the compressed answer from {} is damaged", host);
+}
+
+std::string UndecodableAnswer(const std::string& host, const std::string& coding) {
+  return fmt::format("the answer from {} is in a content encoding the program cannot decode ({})", host,
+                     coding);
 }
 
 std::string Stalled(const std::string& host, std::chrono::milliseconds stall) {
@@ -57,13 +68,29 @@ std::string CannotConnect(const std::string& host) {
   return fmt::format("cannot connect to {}", host);
 }
 
-std::string UnknownHost(const std::string& host) {
-  // The name alone: a port ("example.com:8443") is not part of what failed,
-  // nor of an IPv6 literal ("[::1]").
+namespace {
+
+// The name alone: a port ("example.com:8443") is not part of what failed,
+// nor of an IPv6 literal ("[::1]").
+std::string HostName(const std::string& host) {
   std::string name = host;
   auto colon = name.rfind(':');
   if (colon != std::string::npos && name.find(']', colon) == std::string::npos) name.erase(colon);
-  return fmt::format("cannot resolve the host name {}", name);
+  return name;
+}
+
+}  // namespace
+
+std::string UnknownHost(const std::string& host) {
+  return fmt::format("cannot resolve the host name {}", HostName(host));
+}
+
+bool IsAsciiHost(const std::string& host) {
+  return std::all_of(host.begin(), host.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string NonAsciiHost(const std::string& host) {
+  return fmt::format("cannot resolve the host name {}: write it in ASCII, as its xn-- form", HostName(host));
 }
 
 }  // namespace sdk::http

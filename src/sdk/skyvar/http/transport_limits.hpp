@@ -24,6 +24,9 @@ struct TransportLimits {
   std::chrono::milliseconds total{0};
   /// The largest answer body held.
   std::size_t maxBody = std::size_t{256} << 20;
+  /// The largest body held of an answer that is not a success: it is only
+  /// shown, cut to its first kilobyte.
+  std::size_t maxErrorBody = std::size_t{1} << 20;
 };
 
 /// The host's HTTP time-out in seconds as a bound on a whole request: zero
@@ -41,22 +44,32 @@ std::chrono::milliseconds StallLimit(const TransportLimits& limits, std::chrono:
 /// the Accept-Encoding value that asks for them.
 inline constexpr const char* kDecodedEncodings = "gzip, deflate";
 
-/// After a transport decoded an answer's body: drops Content-Encoding and
-/// Content-Length, which describe the bytes on the wire, not the body held
-/// or handed on. An answer without an encoding (or "identity") is left alone.
-void ForgetDecodedEncoding(Header& answer);
-
-/// The reasons a request failed against its limits or found no server,
-/// each naming the host (as the URL writes it: name and port).
-std::string AnswerTooLarge(const std::string& host, std::size_t maxBody);
+/// The reasons a request failed against its limits, found no server or got
+/// no whole answer, each naming the host (as the URL writes it: name and
+/// port). `status` is the answer's, named when it is not a success.
+std::string AnswerTooLarge(const std::string& host, std::size_t maxBody, int status);
 std::string Stalled(const std::string& host, std::chrono::milliseconds stall);
 std::string TotalTimedOut(const std::string& host, std::chrono::milliseconds total);
 std::string ConnectTimedOut(const std::string& host, std::chrono::milliseconds connect);
 /// The connection ended `remaining` bytes before the length the answer declared.
 std::string TransferCut(std::uint64_t remaining);
+/// The answer ended before its end where no length says how much is missing:
+/// inside its header section, before the last chunk, or before the end of
+/// its compressed data.
+std::string TransferCut();
+/// The connection closed before an answer came, or what came was not HTTP.
+std::string NoAnswer(const std::string& host);
+/// The answer's compressed data is not of its encoding, or goes on after its end.
+std::string DamagedAnswer(const std::string& host);
+/// The answer names a content encoding the program does not decode.
+std::string UndecodableAnswer(const std::string& host, const std::string& coding);
 /// No connection to the host (refused, unreachable), without a proxy between.
 std::string CannotConnect(const std::string& host);
 /// The host's name did not resolve, without a proxy between; `host` may carry its port.
 std::string UnknownHost(const std::string& host);
+/// The host's name is not written in ASCII, which neither build resolves the
+/// same way: none is asked to resolve it.
+bool IsAsciiHost(const std::string& host);
+std::string NonAsciiHost(const std::string& host);
 
 }  // namespace sdk::http

@@ -4,12 +4,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "tests/support/gzip.hpp"
 #include "tests/support/raw_server.hpp"
+#include "tests/support/scoped_env.hpp"
+#include "tests/support/system.hpp"
 
 #ifdef _WIN32
 #include "sdk/skyvar/http/winhttp_transport.hpp"
@@ -116,17 +121,41 @@ TEST(TransportLimits, ASlowAnswerThatKeepsMovingIsNotCut) {
 }
 
 TEST(TransportLimits, AnAnswerPastTheSizeLimitIsRefused) {
-  // Announced by its length, and ended by the connection's end without one.
-  for (std::string head :
-       {"HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"}) {
-    RawServer big([&](RawConnection& c) {
-      c.ReadHead();
-      c.Send(head + std::string(5000, 'x'));
+  const std::string zeros = testsupport::Gzip(std::string(100000, '\0'));
+  struct Case {
+    std::string answer;
+    std::string tooLarge;
+  } cases[] = {
+      // Announced by its length, and ended by the connection's end without one.
+      {"HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + std::string(5000, 'x'),
+       "is larger than 1000 bytes"},
+      {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(5000, 'x'), "is larger than 1000 bytes"},
+      {"HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + std::to_string(zeros.size()) +
+           "\r\n\r\n" + zeros,
+       "is larger than 1000 bytes"},
+      // An answer that is no success is only shown cut: its bound is far lower.
+      {"HTTP/1.1 500 Internal Server Error\r\nContent-Encoding: gzip\r\nContent-Length: " +
+           std::to_string(zeros.size()) + "\r\n\r\n" + zeros,
+       "with status 500 is larger than 100 bytes"},
+      {"HTTP/1.1 404 Not Found\r\nContent-Length: 500\r\n\r\n" + std::string(500, 'x'),
+       "with status 404 is larger than 100 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer.substr(0, c.answer.find("\r\n\r\n")));
+    RawServer big([&](RawConnection& conn) {
+      conn.ReadHead();
+      conn.Send(c.answer);
     });
-    PlatformTransport transport(TransportLimits{.maxBody = 1000});
-    EXPECT_EQ(FailureOf(transport, big.URL()),
-              "Get \"" + big.URL() + "\": the answer from " + big.Host() + " is larger than 1000 bytes")
-        << head;
+    PlatformTransport transport(TransportLimits{.maxBody = 1000, .maxErrorBody = 100});
+    Request request = Get(big.URL());
+    request.Header.Set("Accept-Encoding", transport.AcceptEncoding());
+    std::string failure = "no failure";
+    try {
+      transport.RoundTrip(request);
+    } catch (const TransportError& e) {
+      failure = e.what();
+    }
+    EXPECT_EQ(failure, "Get \"" + big.URL() + "\": the answer from " + big.Host() + " " + c.tooLarge);
   }
 }
 
@@ -139,16 +168,37 @@ TEST(TransportLimits, NoServerAndAnUnknownHostAreToldInTheSameWords) {
   }
   // A label longer than a name may have: it fails without a query going out.
   const std::string name = std::string(64, 'q') + ".example.com";
+  // Closed as soon as the request is read: no answer at all.
+  RawServer mute([](RawConnection& c) { c.ReadHead(); });
+  // A proxy set for another scheme, or one the host is exempt from, does not
+  // stand between: the failure is the server's, in the same words.
+  const std::map<std::string, std::string> unusedProxy = {{"https_proxy", "http://127.0.0.1:1"}},
+                                           exemptHost = {{"http_proxy", "http://127.0.0.1:1"},
+                                                         {"NO_PROXY", "example.com,127.0.0.1"}};
   struct Case {
     std::string url;
     std::string reason;
+    std::map<std::string, std::string> env;
   } cases[] = {
-      {url, "cannot connect to " + host},
-      {"http://" + name + ":8080/v1/x", "cannot resolve the host name " + name},
-      {"https://" + name + "/v1/x", "cannot resolve the host name " + name},
+      {url, "cannot connect to " + host, {}},
+      {url, "cannot connect to " + host, unusedProxy},
+      {url, "cannot connect to " + host, exemptHost},
+      {"http://" + name + ":8080/v1/x", "cannot resolve the host name " + name, {}},
+      {"https://" + name + "/v1/x", "cannot resolve the host name " + name, exemptHost},
+      {"http://b\xc3\xbc" + name + "/v1/x",
+       "cannot resolve the host name b\xc3\xbc" + name + ": write it in ASCII, as its xn-- form",
+       {}},
+      {mute.URL(), "no valid HTTP answer from " + mute.Host(), {}},
   };
   PlatformTransport transport;
-  for (const auto& c : cases) EXPECT_EQ(FailureOf(transport, c.url), "Get \"" + c.url + "\": " + c.reason);
+  for (const auto& c : cases) {
+    testsupport::ScopedEnv env;
+    for (const char* proxy :
+         {"https_proxy", "HTTPS_PROXY", "http_proxy", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
+      env.Unset(proxy);
+    for (const auto& [variable, value] : c.env) env.Set(variable, value);
+    EXPECT_EQ(FailureOf(transport, c.url), "Get \"" + c.url + "\": " + c.reason);
+  }
 }
 
 TEST(TransportLimits, ASilenceShorterThanALongerHttpTimeOutIsWaitedOut) {
@@ -253,6 +303,112 @@ TEST(TransportLimits, ACompressedAnswerIsDecoded) {
     // They describe the bytes that came, not the body handed over.
     EXPECT_FALSE(r->Header.Has("Content-Encoding"));
     EXPECT_FALSE(r->Header.Has("Content-Length"));
+  }
+}
+
+// An answer as the server sends it, piece by piece.
+using Sends = std::vector<std::string>;
+
+Sends WithLength(const std::string& fields, const std::string& body) {
+  return {"HTTP/1.1 200 OK\r\n" + fields + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+          body};
+}
+
+// `body` in chunks of `size` bytes, each sent on its own; without the last
+// chunk when `cut`.
+Sends Chunked(const std::string& fields, const std::string& body, std::size_t size, bool cut = false) {
+  Sends sends{"HTTP/1.1 200 OK\r\n" + fields + "Transfer-Encoding: chunked\r\n\r\n"};
+  for (std::size_t at = 0; at < body.size(); at += size) {
+    const std::string chunk = body.substr(at, size);
+    char length[32];
+    std::snprintf(length, sizeof length, "%zx\r\n", chunk.size());
+    sends.push_back(length + chunk + "\r\n");
+  }
+  if (!cut) sends.push_back("0\r\n\r\n");
+  return sends;
+}
+
+// Every form a service may send an answer in, compressed or not, whole or
+// cut: each is decoded, or fails in the same words, on both builds, and a
+// streamed answer hands on what arrived before it fails.
+TEST(TransportLimits, EachFormOfAnAnswerIsTakenAlike) {
+  std::string plain;
+  for (int i = 0; plain.size() < 40000; ++i) plain += "{\"RayID\":\"r" + std::to_string(i) + "\"}\n";
+  const std::string gz = testsupport::Gzip(plain);
+  const std::string half = gz.substr(0, gz.size() / 2);
+  const std::string gzip = "Content-Encoding: gzip\r\n";
+  struct Case {
+    const char* name;
+    Sends answer;
+    // The failure's reason, with HOST for the server's host; none: the answer is whole.
+    std::string reason;
+    // Whether WinHTTP under Wine tells the failure (it takes these cuts for the answer's end).
+    bool wineTells = true;
+  } cases[] = {
+      {"gzip", WithLength(gzip, gz), ""},
+      {"gzip in chunks", Chunked(gzip, gz, 1000), ""},
+      {"two gzip members",
+       WithLength(gzip, testsupport::Gzip(plain.substr(0, 999)) + testsupport::Gzip(plain.substr(999))), ""},
+      {"a list of codings", WithLength("Content-Encoding: GZIP, identity\r\n", gz), ""},
+      {"raw deflate in small pieces",
+       Chunked("Content-Encoding: deflate\r\n", testsupport::Deflate(plain, true), 1), ""},
+      {"zlib deflate in small pieces",
+       Chunked("Content-Encoding: deflate\r\n", testsupport::Deflate(plain), 1), ""},
+      {"gzip cut, its length met", WithLength(gzip, half), TransferCut()},
+      {"gzip cut, chunked to the last chunk", Chunked(gzip, half, 1000), TransferCut()},
+      {"gzip cut, closed without a length",
+       {"HTTP/1.1 200 OK\r\n" + gzip + "Connection: close\r\n\r\n" + half},
+       TransferCut()},
+      {"gzip cut before its length",
+       {"HTTP/1.1 200 OK\r\n" + gzip + "Content-Length: " + std::to_string(gz.size()) + "\r\n\r\n" + half},
+       TransferCut(gz.size() - half.size())},
+      {"bytes after the gzip data", WithLength(gzip, gz + "more"), DamagedAnswer("HOST")},
+      {"no gzip data", WithLength(gzip, "not gzip at all"), DamagedAnswer("HOST")},
+      {"a coding it does not decode", WithLength("Content-Encoding: br\r\n", gz),
+       UndecodableAnswer("HOST", "br")},
+      {"cut inside the header section",
+       {"HTTP/1.1 200 OK\r\nContent-Type: application/x-ndjson\r\n"},
+       TransferCut(),
+       false},
+      {"chunked, cut before the last chunk", Chunked("", plain, 1000, true), TransferCut(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.wineTells && testsupport::RunsUnderWine()) continue;
+    RawServer server([&](RawConnection& conn) {
+      conn.ReadHead();
+      // The first pieces apart, so the client reads them one by one.
+      for (std::size_t i = 0; i < c.answer.size(); ++i) {
+        if (i > 0 && i < 4) std::this_thread::sleep_for(20ms);
+        conn.Send(c.answer[i]);
+      }
+    });
+    std::string reason = c.reason;
+    if (auto at = reason.find("HOST"); at != std::string::npos) reason.replace(at, 4, server.Host());
+    const std::string failure = reason.empty() ? "no failure" : "Get \"" + server.URL() + "\": " + reason;
+    PlatformTransport transport;
+    Request request = Get(server.URL());
+    request.Header.Set("Accept-Encoding", transport.AcceptEncoding());
+
+    std::string streamed, held, streamFailure = "no failure", holdFailure = "no failure";
+    try {
+      transport.Stream(request, [&](std::string_view piece) { streamed.append(piece); });
+    } catch (const TransportError& e) {
+      streamFailure = e.what();
+    }
+    try {
+      held = transport.RoundTrip(request).Body;
+    } catch (const TransportError& e) {
+      holdFailure = e.what();
+    }
+
+    EXPECT_EQ(streamFailure, failure);
+    EXPECT_EQ(holdFailure, failure);
+    EXPECT_TRUE(plain.starts_with(streamed)) << "what arrived, decoded, and nothing else";
+    if (reason.empty()) {
+      EXPECT_EQ(streamed, plain);
+      EXPECT_EQ(held, plain);
+    }
   }
 }
 

@@ -12,12 +12,11 @@
 namespace sdk::http {
 
 /// The platform transport on Windows, over the system's WinHTTP, one session
-/// per request: TLS verified against the system trust store, proxies taken
-/// from the environment as the Linux build takes them (https_proxy or
-/// HTTPS_PROXY, http_proxy, all_proxy or ALL_PROXY, no_proxy or NO_PROXY),
-/// HTTP/2 when a TLS server offers it, paths sent as written, redirects not
-/// followed (an answer is returned as it came, so credentials never go to
-/// another host), an answer decoded when its request carries Accept-Encoding.
+/// per request: TLS verified against the system trust store, the proxy
+/// ProxyFromEnvironment chooses (as the Linux build does), HTTP/2 when a TLS
+/// server offers it, paths sent as written, redirects not followed (an answer
+/// is returned as it came, so credentials never go to another host), an
+/// answer decoded when its request carries Accept-Encoding (AnswerBody).
 /// Requests are held to the limits the Linux transport holds them to, and
 /// fail past one with the same words.
 class WinHttpTransport : public RoundTripper {
@@ -27,7 +26,7 @@ class WinHttpTransport : public RoundTripper {
 
   Response RoundTrip(const Request& request) override;
   Response Stream(const Request& request, const BodyWriter& body) override;
-  /// kDecodedEncodings: the program decodes them itself (BodyDecoder).
+  /// kDecodedEncodings: the program decodes them itself (AnswerBody).
   std::string AcceptEncoding() const override;
 
   /// Bounds each later request as a whole (zero: no bound).
@@ -40,10 +39,5 @@ class WinHttpTransport : public RoundTripper {
   TransportLimits limits_;
   std::atomic<std::int64_t> totalMs_{0};
 };
-
-/// The proxy the environment names for a URL of this scheme and host ("http"
-/// or "https"), as "host:port" with its scheme removed, or nothing when the
-/// request goes direct (no proxy set, or the host matches no_proxy).
-std::optional<std::string> ProxyFromEnvironment(const std::string& scheme, const std::string& host);
 
 }  // namespace sdk::http

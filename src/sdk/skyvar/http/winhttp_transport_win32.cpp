@@ -15,10 +15,10 @@
 #include <string>
 #include <string_view>
 
-#include "sdk/skyvar/env.hpp"
-#include "sdk/skyvar/http/body_decoder.hpp"
+#include "sdk/skyvar/http/answer_body.hpp"
 #include "sdk/skyvar/http/curl_transport.hpp"
 #include "sdk/skyvar/http/dump.hpp"
+#include "sdk/skyvar/http/proxy.hpp"
 #include "sdk/skyvar/http/url.hpp"
 #include "sdk/skyvar/http/winhttp_transport.hpp"
 #include "support/wide_win32.hpp"
@@ -179,71 +179,7 @@ std::wstring QueryText(HINTERNET request, DWORD what) {
   return text;
 }
 
-// Host names compare without regard to case; an entry matches the host and
-// the hosts under it; "*" matches every host.
-bool Bypassed(const std::string& host, const std::string& noProxy) {
-  std::string name = Lower(host);
-  std::string_view rest = noProxy;
-  while (!rest.empty()) {
-    auto comma = rest.find(',');
-    std::string entry = Lower(Trim(rest.substr(0, comma)));
-    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-    if (entry == "*") return true;
-    if (!entry.empty() && entry.front() == '.') entry.erase(0, 1);
-    if (entry.empty()) continue;
-    if (name == entry) return true;
-    if (name.size() > entry.size() && name.ends_with(entry) && name[name.size() - entry.size() - 1] == '.')
-      return true;
-  }
-  return false;
-}
-
-std::string FirstSet(std::initializer_list<const char*> names) {
-  for (const char* name : names) {
-    auto value = skyvar::Getenv(name);
-    if (!value.empty()) return value;
-  }
-  return "";
-}
-
-// Windows finds a variable by its name in any case, yet its block keeps each
-// name as it was set: this reads the one spelt exactly so.
-std::string ExactCaseEnv(std::wstring_view name) {
-  std::unique_ptr<wchar_t, decltype(&::FreeEnvironmentStringsW)> block(::GetEnvironmentStringsW(),
-                                                                       &::FreeEnvironmentStringsW);
-  if (!block) return "";
-  for (const wchar_t* entry = block.get(); *entry; entry += std::wcslen(entry) + 1) {
-    std::wstring_view text(entry);
-    if (text.size() > name.size() && text.starts_with(name) && text[name.size()] == L'=')
-      return Narrow(text.substr(name.size() + 1));
-  }
-  return "";
-}
-
 }  // namespace
-
-std::optional<std::string> ProxyFromEnvironment(const std::string& scheme, const std::string& host) {
-  std::string noProxy = FirstSet({"no_proxy", "NO_PROXY"});
-  // The host without a port or IPv6 brackets.
-  std::string name = host;
-  if (!name.empty() && name.front() == '[') {
-    name = name.substr(1, name.find(']') - 1);
-  } else if (auto colon = name.rfind(':'); colon != std::string::npos) {
-    name.erase(colon);
-  }
-  if (Bypassed(name, noProxy)) return std::nullopt;
-  // Like libcurl: http_proxy only in lower case, which a web server's CGI
-  // environment cannot set from a request header (its HTTP_PROXY).
-  std::string proxy =
-      Lower(scheme) == "https" ? FirstSet({"https_proxy", "HTTPS_PROXY"}) : ExactCaseEnv(L"http_proxy");
-  if (proxy.empty()) proxy = FirstSet({"all_proxy", "ALL_PROXY"});
-  if (proxy.empty()) return std::nullopt;
-  if (auto sep = proxy.find("://"); sep != std::string::npos) proxy.erase(0, sep + 3);
-  if (auto at = proxy.rfind('@'); at != std::string::npos) proxy.erase(0, at + 1);
-  while (!proxy.empty() && proxy.back() == '/') proxy.pop_back();
-  if (proxy.empty()) return std::nullopt;
-  return proxy;
-}
 
 WinHttpTransport::WinHttpTransport(TransportLimits limits)
     : limits_(limits), totalMs_(static_cast<std::int64_t>(limits.total.count())) {}
@@ -261,8 +197,8 @@ Response WinHttpTransport::Stream(const Request& request, const BodyWriter& body
 }
 
 std::string WinHttpTransport::AcceptEncoding() const {
-  // Decoded here (BodyDecoder), not by WinHTTP, which does so only on some
-  // systems: every Windows gets the same answers.
+  // Decoded here (AnswerBody), not by WinHTTP, which does so only on some
+  // systems: every Windows gets the same answers, and Linux too.
   return kDecodedEncodings;
 }
 
@@ -325,12 +261,13 @@ Response WinHttpTransport::perform(const Request& request, const BodyWriter* sin
     }
   }
   if (host.empty()) throw fail("no host in the URL");
+  if (!IsAsciiHost(hostPort)) throw fail(NonAsciiHost(hostPort));
 
   proxy = ProxyFromEnvironment(scheme, hostPort);
   // No user agent of WinHTTP's own: what goes out is what the trace shows.
-  Internet session(
-      ::WinHttpOpen(nullptr, proxy ? WINHTTP_ACCESS_TYPE_NAMED_PROXY : WINHTTP_ACCESS_TYPE_NO_PROXY,
-                    proxy ? Widen(*proxy).c_str() : WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+  Internet session(::WinHttpOpen(
+      nullptr, proxy ? WINHTTP_ACCESS_TYPE_NAMED_PROXY : WINHTTP_ACCESS_TYPE_NO_PROXY,
+      proxy ? Widen(ProxyHostPort(*proxy)).c_str() : WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
   if (!session) throw failLast();
   DWORD protocols = WINHTTP_PROTOCOL_FLAG_HTTP2;
   // Older systems lack HTTP/2 and keep to HTTP/1.1.
@@ -369,7 +306,10 @@ Response WinHttpTransport::perform(const Request& request, const BodyWriter* sin
           length, 0))
     throw failLast(true);
   before();
-  if (!::WinHttpReceiveResponse(h, nullptr)) throw failLast();
+  if (!::WinHttpReceiveResponse(h, nullptr)) {
+    if (::GetLastError() == ERROR_WINHTTP_INVALID_SERVER_RESPONSE) throw fail(NoAnswer(hostName));
+    throw failLast();
+  }
 
   Response response;
   DWORD status = 0;
@@ -430,53 +370,37 @@ Response WinHttpTransport::perform(const Request& request, const BodyWriter* sin
     }
     if (digits) declared = n;
   }
-  // An answer encoded as the request asked is decoded here.
-  std::unique_ptr<BodyDecoder> decoder;
-  if (request.Header.Has("Accept-Encoding"))
-    decoder = BodyDecoder::For(response.Header.Get("Content-Encoding"));
-  if (decoder) ForgetDecodedEncoding(response.Header);
-
-  // A successful answer is streamed when asked: each piece handed on as it
-  // is read. Any other is held, refused before it is read when it says it is
-  // too large (an encoded one's length is not the body's).
-  const bool streamed = sink != nullptr && response.StatusCode >= 200 && response.StatusCode <= 299;
-  if (!streamed && !decoder && declared && *declared > limits_.maxBody)
-    throw fail(AnswerTooLarge(hostName, limits_.maxBody));
-  const BodyWriter hold = [&](std::string_view piece) {
-    if (piece.size() > limits_.maxBody - response.Body.size())
-      throw fail(AnswerTooLarge(hostName, limits_.maxBody));
-    response.Body.append(piece);
-  };
-  const BodyWriter& deliver = streamed ? *sink : hold;
-  std::string piece;
+  AnswerBody body(request, response, sink, limits_, hostName);
   std::uint64_t received = 0;
-  for (;;) {
-    before();
-    DWORD available = 0;
-    if (!::WinHttpQueryDataAvailable(h, &available)) throw failLast();
-    if (available == 0) break;
-    piece.resize(std::max<std::size_t>(piece.size(), std::min<DWORD>(available, kStreamPiece)));
-    DWORD read = 0;
-    if (!::WinHttpReadData(h, piece.data(),
-                           static_cast<DWORD>(std::min<std::size_t>(available, piece.size())), &read))
-      throw failLast();
-    if (read == 0) break;
-    received += read;
-    std::string_view bytes(piece.data(), read);
-    if (!decoder) {
-      deliver(bytes);
-      continue;
+  // A connection that ends inside the body is a cut transfer, in the Linux
+  // build's words; any other failure to read is named as WinHTTP names it.
+  auto failRead = [&] {
+    if (::GetLastError() != ERROR_WINHTTP_CONNECTION_ERROR) return failLast();
+    return fail(declared && received < *declared ? TransferCut(*declared - received) : TransferCut());
+  };
+  std::string piece;
+  try {
+    for (;;) {
+      before();
+      DWORD available = 0;
+      if (!::WinHttpQueryDataAvailable(h, &available)) throw failRead();
+      if (available == 0) break;
+      piece.resize(std::max<std::size_t>(piece.size(), std::min<DWORD>(available, kStreamPiece)));
+      DWORD read = 0;
+      if (!::WinHttpReadData(h, piece.data(),
+                             static_cast<DWORD>(std::min<std::size_t>(available, piece.size())), &read))
+        throw failRead();
+      if (read == 0) break;
+      received += read;
+      body.Take(std::string_view(piece.data(), read));
     }
-    try {
-      decoder->Feed(bytes, deliver);
-    } catch (const DecodeFailure& e) {
-      throw fail(e.what());
-    }
+    // The connection may end before the answer does: what arrived was passed
+    // on, and the request fails as the Linux build's does.
+    if (declared && received < *declared) throw fail(TransferCut(*declared - received));
+    body.Finish();
+  } catch (const AnswerFailure& e) {
+    throw fail(e.what());
   }
-  // The connection may end before the answer does: what arrived was passed
-  // on, and the request fails as the Linux build's does.
-  if (declared && received < *declared) throw fail(TransferCut(*declared - received));
-  if (decoder && !decoder->Ended() && received > 0) throw fail("the compressed answer ended before its end");
   return response;
 }
 

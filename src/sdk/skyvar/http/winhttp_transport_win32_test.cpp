@@ -75,26 +75,5 @@ TEST(WinHttpTransport, RefusesWhatWouldChangeTheRequest) {
   EXPECT_EQ(failure(scheme), "Get \"file:///etc/passwd\": unsupported protocol scheme \"file\"");
 }
 
-TEST(WinHttpTransport, ProxyFromTheEnvironmentAsTheLinuxBuildTakesIt) {
-  testsupport::ScopedEnv env;
-  for (const char* name : {"https_proxy", "HTTPS_PROXY", "http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY",
-                           "no_proxy", "NO_PROXY"})
-    env.Unset(name);
-  EXPECT_EQ(ProxyFromEnvironment("https", "api.example.com"), std::nullopt);
-  env.Set("HTTPS_PROXY", "http://user:secret@proxy.corp:3128/");
-  EXPECT_EQ(ProxyFromEnvironment("https", "api.example.com"), "proxy.corp:3128");
-  EXPECT_EQ(ProxyFromEnvironment("http", "api.example.com"), std::nullopt) << "http_proxy only in lower case";
-  env.Set("HTTP_PROXY", "http://upper:1");
-  EXPECT_EQ(ProxyFromEnvironment("http", "api.example.com"), std::nullopt);
-  env.Set("all_proxy", "socks.corp:1080");
-  EXPECT_EQ(ProxyFromEnvironment("http", "api.example.com"), "socks.corp:1080");
-  env.Set("NO_PROXY", "example.com, .internal");
-  EXPECT_EQ(ProxyFromEnvironment("https", "API.example.com:443"), std::nullopt);
-  EXPECT_EQ(ProxyFromEnvironment("https", "a.internal"), std::nullopt);
-  EXPECT_EQ(ProxyFromEnvironment("https", "notexample.com"), "proxy.corp:3128");
-  env.Set("NO_PROXY", "*");
-  EXPECT_EQ(ProxyFromEnvironment("https", "[::1]:8443"), std::nullopt);
-}
-
 }  // namespace
 }  // namespace sdk::http
