@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -348,6 +349,94 @@ TEST_F(CoreRequestE2E, AHomeNamedInAnyScriptOrInTheLongPathFormIsUsedAsNamed) {
     EXPECT_EQ(made, std::vector<std::string>{name});
   }
   ::chmod(users.c_str(), 0755);
+}
+
+// A home given in the device namespace's drive form (\\.\Z:\...) is the
+// directory it names, as the long-path form is: the instance cache is
+// written, and a token refresh leaves a configuration that later runs read.
+TEST_F(CoreRequestE2E, AHomeInTheDeviceNamespaceIsTheDirectoryItNames) {
+  if (!RunsWindowsProgram()) GTEST_SKIP() << "only Windows has a device namespace";
+  struct Case {
+    const char* what;
+    std::string home;
+  } cases[] = {
+      {"as Windows writes it", "\\\\.\\" + ProgramPath(home_.path())},
+      {"a small drive letter and forward slashes", "\\\\.\\z:" + home_.path()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RunOptions inHome = RunOptions().Env("ORVANECLOUD_HOME", c.home);
+    // The configuration the refresh replaces is longer than the new one:
+    // written into, it would keep the old tail.
+    home_.WriteHostConfig(DefaultHostConfig().IAMRefreshToken("QVrt-" + std::string(400, 'o')));
+    std::filesystem::remove(home_.CachePath());
+    testsupport::ServeInstances(fake_, {testsupport::CatalogEntry{"c1", {{kProd, {"dev"}}}}});
+
+    ProcessResult set = Host({"instance-set", "prod"}, inHome);
+
+    ASSERT_EQ(set.exit_status, 0) << set;
+    auto cache = quarn::context::DecodeCache(home_.ReadFile(home_.CachePath()));
+    EXPECT_EQ(cache.size(), 3u);
+    EXPECT_EQ(cache.at(std::string(quarn::context::CONTEXT_INSTANCE_KEY)).Name, "prod");
+
+    fake_.On("GET", Zone())
+        .Respond(401, R"({"success":false,"errors":[{"code":10000,"message":"expired"}]})");
+    fake_.On("POST", testsupport::kIamTokenPath)
+        .RespondJson({{"access_token", testsupport::MakeAccessToken({})},
+                      {"refresh_token", "QVrt-rotated"},
+                      {"token_type", "Bearer"},
+                      {"expires_in", 3600},
+                      {"expiration", 1700003600}});
+    fake_.On("GET", Zone()).Times(2).RespondJson(ZoneAnswer());
+
+    ProcessResult refreshed = Host({"domain", "z1"}, inHome);
+    ProcessResult later = Host({"domain", "z1"}, inHome);
+
+    EXPECT_EQ(refreshed.exit_status, 0) << refreshed;
+    auto saved = nlohmann::ordered_json::parse(home_.ReadFile(home_.ConfigFilePath()));
+    EXPECT_EQ(saved["IAMRefreshToken"], "QVrt-rotated");
+    EXPECT_EQ(later.exit_status, 0) << later;
+    EXPECT_EQ(later.err, "") << later;
+  }
+}
+
+// A configuration file and a cache that are symbolic links (relative, one
+// through another, or absolute) stay links on every platform: the files they
+// finally name take the refreshed tokens and the new list.
+TEST_F(CoreRequestE2E, AConfigurationAndACacheThatAreLinksStayLinks) {
+  namespace fs = std::filesystem;
+  const std::string shared = home_.path() + "/shared";
+  fs::create_directory(shared);
+  fs::rename(home_.ConfigFilePath(), shared + "/config.json");
+  fs::create_symlink("config.json", shared + "/hop.json");
+  fs::create_symlink("../shared/hop.json", home_.ConfigFilePath());
+  fs::rename(home_.CachePath(), shared + "/cache");
+  fs::create_symlink(shared + "/cache", home_.CachePath());
+  fake_.On("GET", Zone()).Respond(401, R"({"success":false,"errors":[{"code":10000,"message":"expired"}]})");
+  fake_.On("POST", testsupport::kIamTokenPath)
+      .RespondJson({{"access_token", testsupport::MakeAccessToken({})},
+                    {"refresh_token", "QVrt-rotated"},
+                    {"token_type", "Bearer"},
+                    {"expires_in", 3600},
+                    {"expiration", 1700003600}});
+  fake_.On("GET", Zone()).RespondJson(ZoneAnswer());
+  testsupport::ServeInstances(fake_, {testsupport::CatalogEntry{"c1", {{kProd, {"dev"}}}}});
+
+  ProcessResult refreshed = Host({"domain", "z1"});
+  ProcessResult listed = Host({"instances"});
+
+  EXPECT_EQ(refreshed.exit_status, 0) << refreshed;
+  EXPECT_EQ(listed.exit_status, 0) << listed;
+  EXPECT_TRUE(fs::is_symlink(home_.ConfigFilePath()));
+  EXPECT_TRUE(fs::is_symlink(shared + "/hop.json"));
+  EXPECT_TRUE(fs::is_symlink(home_.CachePath()));
+  auto saved = nlohmann::ordered_json::parse(home_.ReadFile(shared + "/config.json"));
+  EXPECT_EQ(saved["IAMRefreshToken"], "QVrt-rotated");
+  EXPECT_TRUE(quarn::context::DecodeCache(home_.ReadFile(shared + "/cache")).contains("dev"));
+  std::vector<std::string> beside;
+  for (const auto& entry : fs::directory_iterator(shared)) beside.push_back(entry.path().filename());
+  std::sort(beside.begin(), beside.end());
+  EXPECT_EQ(beside, (std::vector<std::string>{"cache", "config.json", "hop.json"})) << "no temporary file";
 }
 
 // The same failure reads the same on every platform: this table runs against

@@ -160,6 +160,47 @@ TEST_F(DnsZoneFileE2E, ExportOverAnExistingFileAsksFirst) {
   EXPECT_EQ(DirEntries(), std::vector<std::string>{"out.zone"});
 }
 
+// A file named in the device namespace's drive form (\\.\Z:\...) is the file
+// Z:\... itself: asked about and replaced whole, never written into.
+TEST_F(DnsZoneFileE2E, ExportOverAFileNamedInTheDeviceNamespaceReplacesItWhole) {
+  if (!RunsWindowsProgram()) GTEST_SKIP() << "only Windows has a device namespace";
+  const std::string longer = kZoneFile + "\r\nold IN A 192.0.2.99\r\nmore IN A 192.0.2.100\r\n";
+  home_.WriteFile(InDir("out.zone"), longer);
+  ServeZoneFile();
+  const std::string file = "\\\\.\\" + ProgramPath(InDir("out.zone"));
+
+  ProcessResult r = Run({"dns-records-export", "z1", "--file", file}, RunOptions().Stdin("y\n"));
+
+  ASSERT_EQ(r.exit_status, 0) << r;
+  EXPECT_TRUE(r.out.starts_with("File " + file + " already exist.")) << r.out;
+  EXPECT_EQ(home_.ReadFile(InDir("out.zone")), kZoneFile);
+  EXPECT_EQ(DirEntries(), std::vector<std::string>{"out.zone"});
+}
+
+// An export target that is a symbolic link (relative, through another link)
+// stays a link on every platform; the file it finally names, in a directory
+// of its own, is replaced whole.
+TEST_F(DnsZoneFileE2E, ExportThroughALinkReplacesTheFileItNames) {
+  const std::string longer = kZoneFile + "\r\nold IN A 192.0.2.99\r\nmore IN A 192.0.2.100\r\n";
+  home_.WriteFile(InDir("real/out.zone"), longer);
+  std::filesystem::create_symlink("real/out.zone", InDir("hop.zone"));
+  std::filesystem::create_symlink("hop.zone", InDir("link.zone"));
+  ServeZoneFile();
+
+  ProcessResult r =
+      Run({"dns-records-export", "z1", "--file", InDir("link.zone")}, RunOptions().Stdin("y\n"));
+
+  ASSERT_EQ(r.exit_status, 0) << r;
+  EXPECT_TRUE(r.out.ends_with("Exporting DNS Records for domain 'z1' ...\nOK\n")) << r.out;
+  EXPECT_TRUE(std::filesystem::is_symlink(InDir("link.zone")));
+  EXPECT_TRUE(std::filesystem::is_symlink(InDir("hop.zone")));
+  EXPECT_EQ(home_.ReadFile(InDir("real/out.zone")), kZoneFile);
+  std::vector<std::string> real;
+  for (const auto& e : std::filesystem::directory_iterator(InDir("real")))
+    real.push_back(e.path().filename());
+  EXPECT_EQ(real, std::vector<std::string>{"out.zone"}) << "no temporary file";
+}
+
 TEST_F(DnsZoneFileE2E, AFailedExportLeavesFilesAsTheyWere) {
   const std::string serverError =
       "Error response from server. Status code: 500; message: zone export failed\n\n";

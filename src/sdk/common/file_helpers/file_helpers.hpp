@@ -64,10 +64,12 @@ class FileReader {
 /// A target that is not a regular file (a FIFO, a terminal, /dev/stdout, a
 /// process substitution: anything that exists and is no regular file, and
 /// every path under /dev/ or /proc/; on Windows a DOS device name such as NUL
-/// or a path in the device namespace such as \\.\pipe\name) is not
-/// replaced: Commit opens it then and writes the bytes into it. On Windows the
-/// temporary file is marked to be removed when its handle closes, so a
-/// process ended any way (Ctrl-C, Ctrl-Break, TerminateProcess) leaves none.
+/// or a path in the device namespace such as \\.\pipe\name, but not a drive
+/// path in it, \\.\C:\x, which is the file C:\x) is not replaced: Commit
+/// opens it then and writes the bytes into it; on Windows a file on a disk
+/// reached that way is cut where the bytes end. On Windows the temporary file
+/// is marked to be removed when its handle closes, so a process ended any way
+/// (Ctrl-C, Ctrl-Break, TerminateProcess) leaves none.
 class ReplacementFile {
  public:
   /// `mode`: the permission of a new file; without it a new file gets 0666

@@ -144,15 +144,81 @@ bool IsDeviceName(std::wstring name) {
          name[3] <= L'9';
 }
 
+bool IsSeparator(wchar_t c) {
+  return c == L'\\' || c == L'/';
+}
+
 // Whether the path names a device, a pipe or another thing that is written
-// into instead of replaced: the device namespace (\\.\pipe\x, \\.\NUL)
-// or a DOS device name.
+// into instead of replaced: the device namespace (\\.\pipe\x, \\.\NUL,
+// \\.\C: the volume itself) or a DOS device name. A drive after either
+// namespace prefix (\\.\C:\x as \\?\C:\x) names a file on that drive like
+// C:\x does, and its names are taken as they are: there "nul.txt" is a file.
 bool IsDevicePath(const std::string& path) {
   std::wstring wide = Widen(path);
-  if (wide.size() >= 4 && (wide[0] == L'\\' || wide[0] == L'/') && (wide[1] == L'\\' || wide[1] == L'/') &&
-      wide[2] == L'.' && (wide[3] == L'\\' || wide[3] == L'/'))
-    return true;
+  if (wide.size() >= 4 && IsSeparator(wide[0]) && IsSeparator(wide[1]) &&
+      (wide[2] == L'.' || wide[2] == L'?') && IsSeparator(wide[3])) {
+    wchar_t drive = static_cast<wchar_t>(std::towupper(wide.size() >= 7 ? wide[4] : L'\0'));
+    if (drive >= L'A' && drive <= L'Z' && wide[5] == L':' && IsSeparator(wide[6])) return false;
+    if (wide[2] == L'.') return true;
+  }
   return IsDeviceName(std::filesystem::path(wide).filename().wstring());
+}
+
+// What the path names once every link on the way is followed, in the
+// long-path form (\\?\C:\x, \\?\UNC\server\share\x); nothing when Windows
+// cannot tell.
+std::optional<std::wstring> FinalPath(const std::wstring& path) {
+  // No access asked: what the file is, not what it holds. Directories open
+  // only with backup semantics.
+  Handle h(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (h.get() == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::wstring name(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n = ::GetFinalPathNameByHandleW(h.get(), name.data(), static_cast<DWORD>(name.size()),
+                                          FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0) return std::nullopt;
+    if (n < name.size()) {
+      name.resize(n);
+      return name;
+    }
+    // Too small: n is the room needed, its terminating null included.
+    if (n == name.size()) return std::nullopt;
+    name.resize(n);
+  }
+}
+
+// The file that a symbolic link (or a chain of them, relative or not) at
+// `path` finally names, as a user writes it where it is short enough
+// (C:\x, \\server\share\x); nothing when `path` itself is no link. A link
+// in a directory above changes nothing: through it the same directory is reached.
+std::optional<std::wstring> LinkedFile(const std::wstring& path) {
+  auto file = FinalPath(path);
+  if (!file) return std::nullopt;
+  std::filesystem::path given(path);
+  std::filesystem::path parent = given.parent_path();
+  auto dir = FinalPath(parent.empty() ? L"." : parent.wstring());
+  if (!dir || dir->empty()) return std::nullopt;
+  std::wstring here = *dir;
+  if (!IsSeparator(here.back())) here += L'\\';
+  here += given.filename().wstring();
+  // File names compare as the file system does, without case.
+  if (::CompareStringOrdinal(here.c_str(), static_cast<int>(here.size()), file->c_str(),
+                             static_cast<int>(file->size()), TRUE) == CSTR_EQUAL)
+    return std::nullopt;
+  if (file->size() < MAX_PATH) {
+    if (file->starts_with(L"\\\\?\\UNC\\")) return L"\\\\" + file->substr(8);
+    if (file->starts_with(L"\\\\?\\") && file->size() >= 7 && (*file)[5] == L':') return file->substr(4);
+  }
+  return file;
+}
+
+// Whether the handle is a file on a disk (not a pipe, a console, a device or
+// a volume opened whole).
+bool IsDiskFile(HANDLE h) {
+  FILE_STANDARD_INFO info{};
+  return ::GetFileType(h) == FILE_TYPE_DISK &&
+         ::GetFileInformationByHandleEx(h, FileStandardInfo, &info, sizeof info) && !info.Directory;
 }
 
 }  // namespace
@@ -304,12 +370,9 @@ ReplacementFile::ReplacementFile(const std::string& path, std::optional<mode_t> 
     direct_ = true;
     return;
   }
-  std::error_code ec;
-  std::filesystem::path target(Widen(path));
-  if (std::filesystem::is_symlink(target, ec)) {
-    auto resolved = std::filesystem::canonical(target, ec);
-    if (!ec) target_ = Narrow(resolved.wstring());
-  }
+  // Through a link the file it names is replaced, beside itself, and the link stays.
+  if (exists)
+    if (auto linked = LinkedFile(Widen(path))) target_ = Narrow(*linked);
   std::wstring wideTarget = Widen(target_);
   mode_ = exists ? 0600 : mode.value_or(0666);
 
@@ -373,6 +436,9 @@ void ReplacementFile::Commit(const std::string& bytes) {
                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (out.get() == INVALID_HANDLE_VALUE) ThrowLastError("open " + target_);
     WriteAll(out.get(), bytes, target_);
+    // A file reached through the device namespace ends where the new bytes
+    // end: no tail of a longer old file stays behind them.
+    if (IsDiskFile(out.get()) && !::SetEndOfFile(out.get())) ThrowLastError("write " + target_);
     HANDLE h = out.release();
     if (!::CloseHandle(h)) ThrowLastError("close " + target_);
     committed_ = true;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sddl.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -68,12 +69,19 @@ constexpr char kWineLists[] =
     "Wine keeps no access lists: it shows the Unix mode as one (system, owner, everyone) and "
     "ignores a change to an existing file's list";
 
+// Listed by Windows itself: the C++ library's listing looks each entry up
+// again by a path of its own, which a file named like a device ("nul.txt")
+// defeats.
 int FilesIn(const std::string& dir) {
+  WIN32_FIND_DATAW found;
+  HANDLE h = ::FindFirstFileW(Widen(dir + "\\*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return -1;
   int n = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(Widen(dir))) {
-    (void)entry;
-    ++n;
-  }
+  do {
+    std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") ++n;
+  } while (::FindNextFileW(h, &found));
+  ::FindClose(h);
   return n;
 }
 
@@ -186,6 +194,126 @@ TEST(FileHelpersWindowsTest, DevicesAreWrittenIntoNotReplaced) {
   device.Commit("gone");
   EXPECT_THROW(ReplacementFile("\\\\.\\pipe\\quarn-no-such-pipe"), std::system_error);
   EXPECT_EQ(FilesIn(dir.path()), 1);
+}
+
+// A drive in the device namespace (\\.\C:\x) names the file C:\x, as the
+// long-path form does, in any letter case and with either separator after
+// the prefix: it is replaced whole, made new, and its names are taken as
+// they are ("nul.txt" there is a file, not the NUL device).
+TEST(FileHelpersWindowsTest, ADriveInTheDeviceNamespaceNamesFiles) {
+  testsupport::TempDir dir;
+  auto slashes = [](std::string path) {
+    for (auto& c : path)
+      if (c == '\\') c = '/';
+    return path;
+  };
+  std::string small = dir.path();
+  small[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(small[0])));
+  struct Case {
+    const char* what;
+    std::string dir;  // dir.path() in the form under test
+    char separator;
+  } cases[] = {
+      {"the device namespace", "\\\\.\\" + dir.path(), '\\'},
+      {"a small drive letter and forward slashes", "//./" + slashes(small), '/'},
+      {"a forward slash after the drive", "\\\\.\\" + slashes(dir.path()), '/'},
+      {"the long-path form", "\\\\?\\" + dir.path(), '\\'},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "home" + std::to_string(++n);
+    const std::string plain = dir.path() + "\\" + name;
+    const std::string home = c.dir + c.separator + name;
+    MakeDirs(home);
+    ASSERT_TRUE(FileExists(plain));
+    WriteFileAtomic(plain + "\\config.json", std::string(200, 'o'));
+
+    const std::string config = home + c.separator + "config.json";
+    EXPECT_TRUE(IsRegularFile(config));
+    WriteFileAtomic(config, "{}\n");
+    EXPECT_EQ(ReadFile(plain + "\\config.json"), "{}\n") << "replaced whole, not written into";
+    WriteFileAtomic(home + c.separator + "cache", "new");
+    EXPECT_EQ(ReadFile(plain + "\\cache"), "new");
+    WriteFileAtomic(home + c.separator + "nul.txt", "a file");
+    EXPECT_EQ(ReadFile(home + c.separator + "nul.txt"), "a file");
+    EXPECT_EQ(FilesIn(plain), 3) << "no temporary file is left";
+    // By its prefixed name: the C++ library, removing the directory, cannot.
+    ::DeleteFileW(Widen("\\\\?\\" + plain + "\\nul.txt").c_str());
+  }
+}
+
+// Another way into the device namespace that ends at a file on a disk (on
+// Windows through the volume's device name, under Wine through its Unix
+// root): the file is written into, and ends where the new bytes end.
+TEST(FileHelpersWindowsTest, AFileWrittenIntoThroughTheDeviceNamespaceHoldsOnlyTheNewBytes) {
+  testsupport::TempDir dir;
+  const std::string path = dir.path() + "\\zone.txt";
+  WriteFileAtomic(path, "$ORIGIN example.com.\nold IN A 192.0.2.1\nmore IN A 192.0.2.2\n");
+  std::wstring route;
+  if (testsupport::RunsUnderWine()) {
+    // Wine's own export: the Unix path of a Windows one, on the process heap.
+    using UnixName = char*(CDECL*)(const wchar_t*);
+    auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void (*)()>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    ASSERT_NE(unixName, nullptr);
+    char* name = unixName(Widen(path).c_str());
+    ASSERT_NE(name, nullptr);
+    route = L"\\\\.\\unix" + Widen(name);
+    ::HeapFree(::GetProcessHeap(), 0, name);
+    for (auto& c : route)
+      if (c == L'/') c = L'\\';
+  } else {
+    HANDLE h = ::CreateFileW(Widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    wchar_t nt[MAX_PATH * 2];
+    DWORD n = ::GetFinalPathNameByHandleW(h, nt, MAX_PATH * 2, VOLUME_NAME_NT);
+    ::CloseHandle(h);
+    ASSERT_GT(n, 0u);
+    route = L"\\\\.\\GLOBALROOT" + std::wstring(nt, n);
+  }
+  const std::string device = support::win32::Narrow(route);
+  EXPECT_FALSE(IsRegularFile(device)) << "a path in the device namespace other than a drive";
+
+  ReplacementFile file(device);
+  file.Commit("$ORIGIN example.com.\n");
+
+  EXPECT_EQ(ReadFile(path), "$ORIGIN example.com.\n");
+}
+
+// A symbolic link, relative or not, alone or in a chain, stays a link, and
+// the file it finally names is replaced (beside itself) with the new bytes.
+TEST(FileHelpersWindowsTest, ALinkIsWrittenThrough) {
+  testsupport::TempDir dir;
+  const std::string real = dir.path() + "\\real";
+  MakeDirs(real);
+  auto isLink = [](const std::string& path) {
+    DWORD attributes = ::GetFileAttributesW(Widen(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  };
+  auto link = [&](const std::string& at, const std::string& to) {
+    return ::CreateSymbolicLinkW(Widen(at).c_str(), Widen(to).c_str(),
+                                 SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
+           isLink(at);
+  };
+  WriteFileAtomic(real + "\\config.json", std::string(200, 'o'));
+  if (!link(dir.path() + "\\absolute.json", real + "\\config.json"))
+    GTEST_SKIP() << "no symbolic link could be made: Wine makes none (its CreateSymbolicLinkW does "
+                    "nothing; the end-to-end tests give the program links made on Linux), and Windows "
+                    "makes them only for an administrator or in developer mode";
+  ASSERT_TRUE(link(dir.path() + "\\hop.json", "real\\config.json"));
+  ASSERT_TRUE(link(dir.path() + "\\relative.json", "hop.json"));
+
+  for (const char* name : {"absolute.json", "relative.json"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir.path() + "\\" + name;
+    WriteFileAtomic(path, std::string("{\"via\":\"") + name + "\"}");
+    EXPECT_TRUE(isLink(path));
+    EXPECT_EQ(ReadFile(real + "\\config.json"), std::string("{\"via\":\"") + name + "\"}");
+    EXPECT_EQ(FilesIn(real), 1) << "no temporary file is left";
+    EXPECT_EQ(FilesIn(dir.path()), 4);
+  }
 }
 
 // The child's part of the next test: starts a replacement, says so, and waits to be ended.
