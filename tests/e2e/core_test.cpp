@@ -143,6 +143,18 @@ class CoreRequestE2E : public CoreE2E {
     return {{"success", true}, {"errors", nlohmann::ordered_json::array()}, {"result", {{"id", "z1"}}}};
   }
   static inline const testsupport::InstanceSpec kProd{"prod"};
+  // The zone read is refused once for an expired token, and the token
+  // service answers a refresh with a rotated refresh token.
+  void ExpiredThenRefreshed() {
+    fake_.On("GET", Zone())
+        .Respond(401, R"({"success":false,"errors":[{"code":10000,"message":"expired"}]})");
+    fake_.On("POST", testsupport::kIamTokenPath)
+        .RespondJson({{"access_token", testsupport::MakeAccessToken({})},
+                      {"refresh_token", "QVrt-rotated"},
+                      {"token_type", "Bearer"},
+                      {"expires_in", 3600},
+                      {"expiration", 1700003600}});
+  }
 };
 
 std::string Nested(int levels) {
@@ -379,14 +391,7 @@ TEST_F(CoreRequestE2E, AHomeInTheDeviceNamespaceIsTheDirectoryItNames) {
     EXPECT_EQ(cache.size(), 3u);
     EXPECT_EQ(cache.at(std::string(quarn::context::CONTEXT_INSTANCE_KEY)).Name, "prod");
 
-    fake_.On("GET", Zone())
-        .Respond(401, R"({"success":false,"errors":[{"code":10000,"message":"expired"}]})");
-    fake_.On("POST", testsupport::kIamTokenPath)
-        .RespondJson({{"access_token", testsupport::MakeAccessToken({})},
-                      {"refresh_token", "QVrt-rotated"},
-                      {"token_type", "Bearer"},
-                      {"expires_in", 3600},
-                      {"expiration", 1700003600}});
+    ExpiredThenRefreshed();
     fake_.On("GET", Zone()).Times(2).RespondJson(ZoneAnswer());
 
     ProcessResult refreshed = Host({"domain", "z1"}, inHome);
@@ -412,13 +417,7 @@ TEST_F(CoreRequestE2E, AConfigurationAndACacheThatAreLinksStayLinks) {
   fs::create_symlink("../shared/hop.json", home_.ConfigFilePath());
   fs::rename(home_.CachePath(), shared + "/cache");
   fs::create_symlink(shared + "/cache", home_.CachePath());
-  fake_.On("GET", Zone()).Respond(401, R"({"success":false,"errors":[{"code":10000,"message":"expired"}]})");
-  fake_.On("POST", testsupport::kIamTokenPath)
-      .RespondJson({{"access_token", testsupport::MakeAccessToken({})},
-                    {"refresh_token", "QVrt-rotated"},
-                    {"token_type", "Bearer"},
-                    {"expires_in", 3600},
-                    {"expiration", 1700003600}});
+  ExpiredThenRefreshed();
   fake_.On("GET", Zone()).RespondJson(ZoneAnswer());
   testsupport::ServeInstances(fake_, {testsupport::CatalogEntry{"c1", {{kProd, {"dev"}}}}});
 
