@@ -10,15 +10,12 @@
 #include "plugin/i18n/resources/resources.hpp"
 #include "sdk/abort.hpp"
 #include "sdk/skyvar/configuration/core_config/repository.hpp"
+#include "support/ascii.hpp"
 
 namespace quarn::i18n {
 namespace {
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
+using support::Lower;
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return Lower(a) == Lower(b);

@@ -9,6 +9,7 @@
 #include "sdk/abort.hpp"
 #include "sdk/i18n/i18n.hpp"
 #include "sdk/skyvar/configuration/core_config/record_json.hpp"
+#include "support/ascii.hpp"
 #include "support/json_writer.hpp"
 
 namespace sdk::plugin {
@@ -48,11 +49,7 @@ std::string ShortestFixed(double d) {
   return std::string(buf, res.ptr);
 }
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
+using support::Lower;
 
 std::optional<std::int64_t> ParseInt(std::string_view s) {
   bool negative = false;

@@ -13,6 +13,7 @@
 #include "sdk/skyvar/http/dump.hpp"
 #include "sdk/skyvar/http/proxy.hpp"
 #include "sdk/skyvar/http/url.hpp"
+#include "support/ascii.hpp"
 
 namespace sdk::http {
 namespace {
@@ -204,8 +205,7 @@ Response CurlTransport::perform(const Request& request, const BodyWriter* sink) 
   };
   if (!IsToken(method)) throw fail(fmt::format("invalid method \"{}\"", method));
   auto url = SplitURL(request.URL);
-  std::string scheme = url.Scheme;
-  for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string scheme = support::Lower(url.Scheme);
   if (scheme != "http" && scheme != "https")
     throw fail(fmt::format("unsupported protocol scheme \"{}\"", url.Scheme));
 

@@ -4,15 +4,12 @@
 #include <cstdlib>
 
 #include "sdk/skyvar/env.hpp"
+#include "support/ascii.hpp"
 
 namespace sdk::http {
 namespace {
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
+using support::Lower;
 
 std::string FirstSet(std::initializer_list<const char*> names) {
   for (const char* name : names) {

@@ -21,6 +21,7 @@
 #include "sdk/skyvar/http/proxy.hpp"
 #include "sdk/skyvar/http/url.hpp"
 #include "sdk/skyvar/http/winhttp_transport.hpp"
+#include "support/ascii.hpp"
 #include "support/wide_win32.hpp"
 
 namespace sdk::http {
@@ -36,11 +37,7 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
+using support::Lower;
 
 bool IsToken(std::string_view s) {
   if (s.empty()) return false;

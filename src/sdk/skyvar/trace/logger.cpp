@@ -8,6 +8,7 @@
 #include "sdk/i18n/i18n.hpp"
 #include "sdk/skyvar/trace/trace.hpp"
 #include "sdk/skyvar/trace/trace_file.hpp"
+#include "support/ascii.hpp"
 
 namespace sdk::trace {
 namespace {
@@ -53,11 +54,7 @@ class LoggerImpl : public PrinterCloser {
   bool owned_;
 };
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
+using support::Lower;
 
 std::mutex& LoggerMutex() {
   static std::mutex mu;
