@@ -30,12 +30,7 @@ class CertificateE2E : public dnse2e::DnsE2ETest {
   }
 };
 
-ordered_json Answer(const ordered_json& result) {
-  return {{"success", true},
-          {"errors", ordered_json::array()},
-          {"messages", ordered_json::array()},
-          {"result", result}};
-}
+using testsupport::Answer;
 
 const ordered_json kCustomCert = {
     {"id", "c1"},         {"hosts", {"example.com", "www.example.com"}},

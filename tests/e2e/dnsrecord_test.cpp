@@ -21,12 +21,7 @@ const nlohmann::ordered_json kRecord = {
     {"proxiable", true},      {"proxied", false},          {"ttl", 300},
 };
 
-nlohmann::ordered_json Answer(const nlohmann::ordered_json& result) {
-  return {{"success", true},
-          {"errors", nlohmann::ordered_json::array()},
-          {"messages", nlohmann::ordered_json::array()},
-          {"result", result}};
-}
+using testsupport::Answer;
 
 TEST_F(DnsRecordE2E, CreateSendsJsonStrByteForByteAndShowsTheRecord) {
   const std::string body = "{ \"name\": \"www\",\n  \"type\": \"A\", \"content\": \"192.0.2.1\" }";

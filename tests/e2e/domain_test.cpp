@@ -14,8 +14,6 @@ using testsupport::InstanceSpec;
 using testsupport::ProcessResult;
 using testsupport::RunOptions;
 
-const InstanceSpec kProd{"prod"};
-
 nlohmann::ordered_json Zone(bool paused) {
   return {{"id", "z1"},
           {"name", "example.com"},
@@ -47,6 +45,8 @@ class DomainE2E : public testsupport::E2ETest {
   }
 
   static std::string Zones() { return "/v1/" + testsupport::InstanceCrn(kProd) + "/zones"; }
+
+  static inline const InstanceSpec kProd{"prod"};
 };
 
 // The detail table of Zone(paused) as the commands print it.

@@ -18,8 +18,6 @@ using testsupport::ProcessResult;
 using testsupport::Response;
 using testsupport::RunOptions;
 
-const InstanceSpec kProd{"prod"};
-
 // Every feature in the order a read of all groups shows them.
 const std::vector<std::string> kAll = {"http2",
                                        "ip_geolocation",
@@ -83,6 +81,8 @@ class DomainSettingsE2E : public testsupport::E2ETest {
       if (line[0] != ' ') ids.push_back(line.substr(0, line.find(' ')));
     return ids;
   }
+
+  static inline const InstanceSpec kProd{"prod"};
 };
 
 TEST_F(DomainSettingsE2E, GroupReadHasEveryRequestInFlightAtOnceAndShowsTheTableOrder) {

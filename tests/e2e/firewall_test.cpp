@@ -16,14 +16,7 @@ namespace {
 using testsupport::PercentEncode;
 using testsupport::ProcessResult;
 
-const testsupport::InstanceSpec kSpec{"fw-e2e"};
-
-nlohmann::ordered_json Answer(const nlohmann::ordered_json& result) {
-  return {{"success", true},
-          {"errors", nlohmann::ordered_json::array()},
-          {"messages", nlohmann::ordered_json::array()},
-          {"result", result}};
-}
+using testsupport::Answer;
 
 const nlohmann::ordered_json kAccessRule = {
     {"id", "ar-1"},
@@ -58,6 +51,8 @@ class FirewallE2E : public testsupport::E2ETest {
     std::string path = Instance() + "/zones/z1/firewall/" + kind;
     return id.empty() ? path : path + "/" + PercentEncode(id);
   }
+
+  static inline const testsupport::InstanceSpec kSpec{"fw-e2e"};
 };
 
 TEST_F(FirewallE2E, EachKindsRequestsGoToItsPathWithItsMethod) {

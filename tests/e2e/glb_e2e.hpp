@@ -39,10 +39,7 @@ class GlbE2ETest : public testsupport::E2ETest {
 
   /// A successful envelope around `result`.
   static nlohmann::ordered_json Answer(const nlohmann::ordered_json& result) {
-    return {{"success", true},
-            {"errors", nlohmann::ordered_json::array()},
-            {"messages", nlohmann::ordered_json::array()},
-            {"result", result}};
+    return testsupport::Answer(result);
   }
 
   static inline const testsupport::InstanceSpec kSpec{"glb-e2e"};

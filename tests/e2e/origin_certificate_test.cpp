@@ -21,12 +21,7 @@ class OriginCertificateE2E : public dnse2e::DnsE2ETest {
   }
 };
 
-ordered_json Answer(const ordered_json& result) {
-  return {{"success", true},
-          {"errors", ordered_json::array()},
-          {"messages", ordered_json::array()},
-          {"result", result}};
-}
+using testsupport::Answer;
 
 // What the service answers when it generated the key pair itself.
 const ordered_json kGenerated = {

@@ -14,12 +14,6 @@ using testsupport::InstanceSpec;
 using testsupport::ProcessResult;
 using testsupport::RunOptions;
 
-const InstanceSpec kProd{"prod"};
-
-quarn::models::Instance Make(const InstanceSpec& spec) {
-  return quarn::models::FromJSON<quarn::models::Instance>(testsupport::InstanceJson(spec, "c1"));
-}
-
 nlohmann::ordered_json Result() {
   return nlohmann::ordered_json::parse(R"({
     "zone": {"status": "active", "name": "example.com", "security": "enabled", "paused": false},
@@ -59,6 +53,11 @@ class OverviewE2E : public testsupport::E2ETest {
   static std::string OverviewPath(const std::string& zone) {
     return "/v2/" + testsupport::InstanceCrn(kProd) + "/zones/" + testsupport::PercentEncode(zone) +
            "/overview";
+  }
+
+  static inline const InstanceSpec kProd{"prod"};
+  static quarn::models::Instance Make(const InstanceSpec& spec) {
+    return quarn::models::FromJSON<quarn::models::Instance>(testsupport::InstanceJson(spec, "c1"));
   }
 };
 

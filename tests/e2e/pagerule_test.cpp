@@ -33,19 +33,14 @@ class PageRuleE2E : public testsupport::E2ETest {
   static inline const testsupport::InstanceSpec kSpec{"pagerule-e2e"};
 };
 
-ordered_json Answer(const ordered_json& result) {
-  return {{"success", true},
-          {"errors", ordered_json::array()},
-          {"messages", ordered_json::array()},
-          {"result", result}};
-}
+using testsupport::Answer;
 
 ordered_json Target(const std::string& pattern) {
   return {{"target", "url"}, {"constraint", {{"operator", "matches"}, {"value", pattern}}}};
 }
 
 // A rule with one action of each kind of value the view treats apart.
-const ordered_json kRule = {
+const ordered_json kPageRule = {
     {"id", "rule-1"},
     {"targets", {Target("*example.com/images/*")}},
     {"actions",
@@ -78,8 +73,8 @@ const char* const kRuleView =
 
 TEST_F(PageRuleE2E, CreateAndUpdateSendTheJsonAsTypedAndShowTheRule) {
   const std::string body = "{ \"targets\": [ {\"target\": \"url\"} ],\n  \"actions\": [], \"x\": 1.50 }";
-  fake_.On("POST", Rules()).RespondJson(Answer(kRule));
-  fake_.On("PUT", Rules("rule-1")).RespondJson(Answer(kRule));
+  fake_.On("POST", Rules()).RespondJson(Answer(kPageRule));
+  fake_.On("PUT", Rules("rule-1")).RespondJson(Answer(kPageRule));
 
   ProcessResult create = Run({"page-rule-create", "z1", "-s", body});
   ProcessResult update = Run({"page-rule-update", "z1", "rule-1", "--json-str", body});
@@ -94,7 +89,7 @@ TEST_F(PageRuleE2E, CreateAndUpdateSendTheJsonAsTypedAndShowTheRule) {
 
 TEST_F(PageRuleE2E, CreateFromAFileSendsItCompactedAndPrintsOnlyJson) {
   home_.WriteFile("rule.json", "{\n  \"status\": \"active\",\n  \"priority\": 1\n}\n");
-  fake_.On("POST", Rules()).RespondJson(Answer(kRule));
+  fake_.On("POST", Rules()).RespondJson(Answer(kPageRule));
 
   ProcessResult r = Run({"page-rule-create", "z1", "-j", home_.path() + "/rule.json", "--output", "json"});
 
@@ -108,7 +103,7 @@ TEST_F(PageRuleE2E, CreateFromAFileSendsItCompactedAndPrintsOnlyJson) {
 
 TEST_F(PageRuleE2E, ShowAddressesAnIdWithSlashAndQuestionMarkAsOneSegment) {
   const std::string id = "../dns_records/R1?x";
-  fake_.On("GET", Rules(id)).RespondJson(Answer(kRule));
+  fake_.On("GET", Rules(id)).RespondJson(Answer(kPageRule));
 
   ProcessResult r = Run({"page-rule", "z1", id});
 
@@ -120,7 +115,7 @@ TEST_F(PageRuleE2E, ShowAddressesAnIdWithSlashAndQuestionMarkAsOneSegment) {
 }
 
 TEST_F(PageRuleE2E, DeleteNamesTheTypedIdWithoutAsking) {
-  auto other = kRule;
+  auto other = kPageRule;
   other["id"] = "someone-else";
   fake_.On("DELETE", Rules("rule/1")).RespondJson(Answer(other));
 
@@ -131,12 +126,12 @@ TEST_F(PageRuleE2E, DeleteNamesTheTypedIdWithoutAsking) {
 }
 
 TEST_F(PageRuleE2E, ListShowsTheFirstTargetOfEachRule) {
-  auto second = kRule;
+  auto second = kPageRule;
   second["id"] = "rule-2";
   second["targets"] = {Target("b.example.com/*"), Target("ignored")};
   second["status"] = "disabled";
   second["priority"] = 10;
-  fake_.On("GET", Rules()).RespondJson(Answer({kRule, second}));
+  fake_.On("GET", Rules()).RespondJson(Answer({kPageRule, second}));
 
   ProcessResult r = Run({"page-rules", "z1"});
 

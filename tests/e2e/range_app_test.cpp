@@ -33,12 +33,7 @@ class RangeAppE2E : public testsupport::E2ETest {
   static inline const testsupport::InstanceSpec kSpec{"range-e2e"};
 };
 
-ordered_json Answer(const ordered_json& result) {
-  return {{"success", true},
-          {"errors", ordered_json::array()},
-          {"messages", ordered_json::array()},
-          {"result", result}};
-}
+using testsupport::Answer;
 
 const ordered_json kDirectApp = {
     {"id", "app-1"},

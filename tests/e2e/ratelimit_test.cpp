@@ -26,7 +26,7 @@ class RatelimitE2E : public dnse2e::DnsE2ETest {
   }
 };
 
-const ordered_json kRule = {
+const ordered_json kRateLimitRule = {
     {"id", "r1"},
     {"disabled", false},
     {"description", "login"},
@@ -42,18 +42,13 @@ std::string RuleID(char prefix, int n) {
   return id;
 }
 
-ordered_json Answer(const ordered_json& result) {
-  return {{"success", true},
-          {"errors", ordered_json::array()},
-          {"messages", ordered_json::array()},
-          {"result", result}};
-}
+using testsupport::Answer;
 
 TEST_F(RatelimitE2E, CreateAndUpdateSendTheRuleAsGiven) {
   const std::string body = "{ \"threshold\": 5,\n \"period\": 60, \"unknown\": [1] }";
   home_.WriteFile("rule.json", "{\n  \"id\": \"r/1\",\n  \"disabled\": true\n}\n");
-  fake_.On("POST", Rules("z/1")).RespondJson(Answer(kRule));
-  fake_.On("PUT", Rules("z/1", "r/1")).RespondJson(Answer(kRule));
+  fake_.On("POST", Rules("z/1")).RespondJson(Answer(kRateLimitRule));
+  fake_.On("PUT", Rules("z/1", "r/1")).RespondJson(Answer(kRateLimitRule));
 
   ProcessResult create = Run({"ratelimit-rule-create", "z/1", "-s", body});
   ProcessResult update = Run({"ratelimit-rule-update", "z/1", "r/1", "--json-file",
@@ -94,7 +89,7 @@ TEST_F(RatelimitE2E, CreateAndUpdateSendTheRuleAsGiven) {
 }
 
 TEST_F(RatelimitE2E, ShowAndDelete) {
-  auto disabled = kRule;
+  auto disabled = kRateLimitRule;
   disabled["disabled"] = true;
   fake_.On("GET", Rules("z1", "r1")).RespondJson(Answer(disabled));
   fake_.On("DELETE", Rules("z1", "r1")).Respond(200, "");
@@ -141,7 +136,9 @@ TEST_F(RatelimitE2E, ListStopsAtAShortPageAndSaysWhenThereIsNoRule) {
       .RespondJson({{"success", true},
                     {"result", ordered_json::array()},
                     {"result_info", {{"page", 1}, {"per_page", 100}, {"count", 3}, {"total_count", 3}}}});
-  fake_.On("GET", Rules()).Query("page=1&per_page=100").RespondJson({{"success", true}, {"result", {kRule}}});
+  fake_.On("GET", Rules())
+      .Query("page=1&per_page=100")
+      .RespondJson({{"success", true}, {"result", {kRateLimitRule}}});
 
   ProcessResult none = Run({"ratelimit-rules", "z1"});
   ProcessResult one = Run({"ratelimit-rules", "z1"});

@@ -17,14 +17,7 @@ using nlohmann::ordered_json;
 using testsupport::PercentEncode;
 using testsupport::ProcessResult;
 
-const testsupport::InstanceSpec kSpec{"waf-e2e"};
-
-ordered_json Answer(const ordered_json& result) {
-  return {{"success", true},
-          {"errors", ordered_json::array()},
-          {"messages", ordered_json::array()},
-          {"result", result}};
-}
+using testsupport::Answer;
 
 ordered_json Page(const ordered_json& result) {
   auto answer = Answer(result);
@@ -67,6 +60,8 @@ class WafE2E : public testsupport::E2ETest {
     }
     EXPECT_TRUE(fake_.Requests().empty()) << fake_.Describe();
   }
+
+  static inline const testsupport::InstanceSpec kSpec{"waf-e2e"};
 };
 
 const ordered_json kOwasp = {{"id", "p/1"},

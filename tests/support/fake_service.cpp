@@ -80,6 +80,13 @@ Response Response::Text(std::string body, int status, std::string content_type) 
   return r;
 }
 
+nlohmann::ordered_json Answer(const nlohmann::ordered_json& result) {
+  return {{"success", true},
+          {"errors", nlohmann::ordered_json::array()},
+          {"messages", nlohmann::ordered_json::array()},
+          {"result", result}};
+}
+
 std::string PercentEncode(const std::string& text) {
   std::string out;
   for (unsigned char c : text) {

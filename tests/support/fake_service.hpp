@@ -93,6 +93,8 @@ using Guard = std::function<std::optional<Response>(const RecordedRequest&)>;
 std::string PercentEncode(const std::string& text);
 /// Decodes "a=1&b=x%20y" (also "+" as a blank) into fields.
 FieldMap DecodeFields(const std::string& encoded);
+/// The service's answer of success around `result`: no errors, no messages.
+nlohmann::ordered_json Answer(const nlohmann::ordered_json& result);
 
 class FakeService;
 

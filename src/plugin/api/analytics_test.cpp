@@ -5,12 +5,12 @@
 #include "plugin/api/api_testing.hpp"
 #include "plugin/api/quarn_client.hpp"
 
-namespace quarn::api {
+namespace quarn::api::analytics_test {
 namespace {
 
 using testsupport::PercentEncode;
 
-constexpr char kCRN[] = "crn:v1:skyvar:public:quarnline-svcs:global:a/8d2f6c41:9b1e2f30::";
+using testing::kCRN;
 const std::string kZone = std::string("/v1/") + kCRN + "/zones/" + PercentEncode("z/1");
 
 class AnalyticsTest : public testing::ClientFixture {};
@@ -42,4 +42,4 @@ TEST_F(AnalyticsTest, ZoneAnalyticsSendsSinceInMinutes) {
 }
 
 }  // namespace
-}  // namespace quarn::api
+}  // namespace quarn::api::analytics_test

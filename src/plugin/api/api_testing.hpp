@@ -15,6 +15,9 @@
 
 namespace quarn::api::testing {
 
+/// The CRN of the instance the tests' client talks to.
+inline constexpr char kCRN[] = "crn:v1:skyvar:public:quarnline-svcs:global:a/8d2f6c41:9b1e2f30::";
+
 /// A service client as a run builds it: a plug-in context over a temporary
 /// home holding `host`, every base and the IAM endpoint at the fake service.
 class ClientFixture : public ::testing::Test {

@@ -7,10 +7,10 @@
 #include "plugin/errors/errors.hpp"
 #include "tests/support/arrival_latch.hpp"
 
-namespace quarn::api {
+namespace quarn::api::caching_test {
 namespace {
 
-constexpr char kCRN[] = "crn:v1:skyvar:public:quarnline-svcs:global:a/8d2f6c41:9b1e2f30::";
+using testing::kCRN;
 const std::string kZone = std::string("/v1/") + kCRN + "/zones/z1";
 const std::string kSettings = kZone + "/settings/";
 
@@ -142,4 +142,4 @@ TEST_F(CachingTest, AFailedChangeLeavesNoValueAndAChangedSettingNeedsNoRead) {
 }
 
 }  // namespace
-}  // namespace quarn::api
+}  // namespace quarn::api::caching_test

@@ -3,12 +3,12 @@
 #include "plugin/api/api_testing.hpp"
 #include "plugin/api/quarn_client.hpp"
 
-namespace quarn::api {
+namespace quarn::api::certificates_test {
 namespace {
 
 using testsupport::PercentEncode;
 
-constexpr char kCRN[] = "crn:v1:skyvar:public:quarnline-svcs:global:a/8d2f6c41:9b1e2f30::";
+using testing::kCRN;
 const std::string kZone = std::string("/v1/") + kCRN + "/zones/z%2F1";
 const std::string kPacks = kZone + "/ssl/certificate_packs/";
 const std::string kCustom = kZone + "/custom_certificates";
@@ -133,4 +133,4 @@ TEST_F(CertificatesTest, OriginCertificateOperations) {
 }
 
 }  // namespace
-}  // namespace quarn::api
+}  // namespace quarn::api::certificates_test

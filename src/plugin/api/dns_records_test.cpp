@@ -9,7 +9,7 @@ namespace {
 using testsupport::FieldMap;
 using testsupport::PercentEncode;
 
-constexpr char kCRN[] = "crn:v1:skyvar:public:quarnline-svcs:global:a/8d2f6c41:9b1e2f30::";
+using testing::kCRN;
 const std::string kRecords = std::string("/v1/") + kCRN + "/zones/z1/dns_records";
 
 const nlohmann::ordered_json kRecord = {

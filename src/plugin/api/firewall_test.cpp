@@ -5,13 +5,13 @@
 #include "plugin/api/api_testing.hpp"
 #include "plugin/api/quarn_client.hpp"
 
-namespace quarn::api {
+namespace quarn::api::firewall_test {
 namespace {
 
 using testsupport::FieldMap;
 using testsupport::PercentEncode;
 
-constexpr char kCRN[] = "crn:v1:skyvar:public:quarnline-svcs:global:a/8d2f6c41:9b1e2f30::";
+using testing::kCRN;
 const std::string kInstance = std::string("/v1/") + kCRN;
 const std::string kZone = kInstance + "/zones/z1";
 
@@ -212,4 +212,4 @@ TEST_F(FirewallClientTest, EventsAskForAPageOnlyWhenOneIsGiven) {
 }
 
 }  // namespace
-}  // namespace quarn::api
+}  // namespace quarn::api::firewall_test

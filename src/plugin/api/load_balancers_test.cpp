@@ -10,13 +10,13 @@
 #include "plugin/api/quarn_client.hpp"
 #include "tests/support/arrival_latch.hpp"
 
-namespace quarn::api {
+namespace quarn::api::load_balancers_test {
 namespace {
 
 using testsupport::FieldMap;
 using testsupport::PercentEncode;
 
-constexpr char kCRN[] = "crn:v1:skyvar:public:quarnline-svcs:global:a/8d2f6c41:9b1e2f30::";
+using testing::kCRN;
 const std::string kInstance = std::string("/v1/") + kCRN;
 const std::string kGlbs = kInstance + "/zones/z1/load_balancers";
 const std::string kPools = kInstance + "/load_balancers/pools";
@@ -178,4 +178,4 @@ TEST_F(LoadBalancersTest, EventsSendOnlyTheFiltersGiven) {
 }
 
 }  // namespace
-}  // namespace quarn::api
+}  // namespace quarn::api::load_balancers_test

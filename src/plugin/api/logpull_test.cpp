@@ -10,7 +10,7 @@ namespace {
 
 using testsupport::FieldMap;
 
-constexpr char kCRN[] = "crn:v1:skyvar:public:quarnline-svcs:global:a/8d2f6c41:9b1e2f30::";
+using testing::kCRN;
 const std::string kLogs = std::string("/v1/logpull/") + kCRN + "/zones/z1/logs/";
 
 class LogpullTest : public testing::ClientFixture {};

@@ -6,12 +6,12 @@
 #include "plugin/api/api_testing.hpp"
 #include "plugin/api/quarn_client.hpp"
 
-namespace quarn::api {
+namespace quarn::api::page_rules_test {
 namespace {
 
 using testsupport::PercentEncode;
 
-constexpr char kCRN[] = "crn:v1:skyvar:public:quarnline-svcs:global:a/8d2f6c41:9b1e2f30::";
+using testing::kCRN;
 const std::string kRules = std::string("/v1/") + kCRN + "/zones/z1/pagerules";
 
 const nlohmann::ordered_json kRule = {
@@ -77,4 +77,4 @@ TEST_F(PageRulesTest, DeleteIsDoneOnAnySuccessStatusAndFailsOnAnErrorStatus) {
 }
 
 }  // namespace
-}  // namespace quarn::api
+}  // namespace quarn::api::page_rules_test

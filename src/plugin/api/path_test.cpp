@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace quarn::api {
+namespace quarn::api::path_test {
 namespace {
 
 constexpr char kCRN[] = "crn:v1:skyvar:public:quarnline-svcs:global:a/8d2f6c41:9b1e2f30-7c4d::";
@@ -58,4 +58,4 @@ TEST(Path, RejectsATemplateThatDoesNotFitItsValues) {
 }
 
 }  // namespace
-}  // namespace quarn::api
+}  // namespace quarn::api::path_test

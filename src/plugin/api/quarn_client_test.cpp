@@ -13,12 +13,12 @@
 #include "tests/support/arrival_latch.hpp"
 #include "tests/support/iam_service.hpp"
 
-namespace quarn::api {
+namespace quarn::api::quarn_client_test {
 namespace {
 
 using testsupport::Response;
 
-constexpr char kCRN[] = "crn:v1:skyvar:public:quarnline-svcs:global:a/8d2f6c41:9b1e2f30::";
+using testing::kCRN;
 // A zone's operation path, and the path the service sees.
 const std::string kZone = std::string("/") + kCRN + "/zones/z1";
 const std::string kZonePath = "/v1" + kZone;
@@ -397,4 +397,4 @@ TEST_F(QuarnClientTest, OnlyASuccessMemberOfTheAnswerThatIsFalseRefuses) {
 }
 
 }  // namespace
-}  // namespace quarn::api
+}  // namespace quarn::api::quarn_client_test

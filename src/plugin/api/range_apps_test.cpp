@@ -6,12 +6,12 @@
 #include "plugin/api/api_testing.hpp"
 #include "plugin/api/quarn_client.hpp"
 
-namespace quarn::api {
+namespace quarn::api::range_apps_test {
 namespace {
 
 using testsupport::PercentEncode;
 
-constexpr char kCRN[] = "crn:v1:skyvar:public:quarnline-svcs:global:a/8d2f6c41:9b1e2f30::";
+using testing::kCRN;
 const std::string kZone = std::string("/v1/") + kCRN + "/zones/z1";
 const std::string kApps = kZone + "/range/apps";
 
@@ -103,4 +103,4 @@ TEST_F(RangeAppsTest, AnalyticsPathAndQueryFollowTheByTimeFlag) {
 }
 
 }  // namespace
-}  // namespace quarn::api
+}  // namespace quarn::api::range_apps_test

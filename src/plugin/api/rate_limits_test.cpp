@@ -6,13 +6,13 @@
 #include "plugin/api/api_testing.hpp"
 #include "plugin/api/quarn_client.hpp"
 
-namespace quarn::api {
+namespace quarn::api::rate_limits_test {
 namespace {
 
 using testsupport::FieldMap;
 using testsupport::PercentEncode;
 
-constexpr char kCRN[] = "crn:v1:skyvar:public:quarnline-svcs:global:a/8d2f6c41:9b1e2f30::";
+using testing::kCRN;
 const std::string kZone = std::string("/v1/") + kCRN + "/zones/" + PercentEncode("z/1");
 const std::string kRules = kZone + "/rate_limits";
 
@@ -93,4 +93,4 @@ TEST_F(RateLimitsTest, AnalyticsSendsOnlyTheValuesGiven) {
 }
 
 }  // namespace
-}  // namespace quarn::api
+}  // namespace quarn::api::rate_limits_test

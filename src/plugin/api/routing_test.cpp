@@ -6,7 +6,7 @@
 namespace quarn::api {
 namespace {
 
-constexpr char kCRN[] = "crn:v1:skyvar:public:quarnline-svcs:global:a/8d2f6c41:9b1e2f30::";
+using testing::kCRN;
 const std::string kRouting = std::string("/v1/") + kCRN + "/zones/z1/routing/";
 
 class RoutingClientTest : public testing::ClientFixture {};

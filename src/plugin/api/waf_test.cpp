@@ -7,13 +7,13 @@
 #include "plugin/api/api_testing.hpp"
 #include "plugin/api/quarn_client.hpp"
 
-namespace quarn::api {
+namespace quarn::api::waf_test {
 namespace {
 
 using testsupport::FieldMap;
 using testsupport::PercentEncode;
 
-constexpr char kCRN[] = "crn:v1:skyvar:public:quarnline-svcs:global:a/8d2f6c41:9b1e2f30::";
+using testing::kCRN;
 const std::string kZone = std::string("/v1/") + kCRN + "/zones/z1";
 // Ids a user may type that would address something else if inserted raw.
 const std::string kPackage = "p/1?x";
@@ -145,4 +145,4 @@ TEST_F(WafTest, AFailedAnswerIsTheRestLayersErrorUnchanged) {
 }
 
 }  // namespace
-}  // namespace quarn::api
+}  // namespace quarn::api::waf_test

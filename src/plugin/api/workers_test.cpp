@@ -12,7 +12,7 @@ namespace {
 
 using testsupport::PercentEncode;
 
-constexpr char kCRN[] = "crn:v1:skyvar:public:quarnline-svcs:global:a/8d2f6c41:9b1e2f30::";
+using testing::kCRN;
 const std::string kScripts = std::string("/v1/") + kCRN + "/workers/scripts";
 const std::string kRoutes = std::string("/v1/") + kCRN + "/zones/z1/workers/routes";
 

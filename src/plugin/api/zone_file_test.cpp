@@ -9,7 +9,7 @@
 namespace quarn::api {
 namespace {
 
-constexpr char kCRN[] = "crn:v1:skyvar:public:quarnline-svcs:global:a/8d2f6c41:9b1e2f30::";
+using testing::kCRN;
 const std::string kBulk = std::string("/v1/") + kCRN + "/zones/z1/dns_records_bulk";
 
 // Line ends and a missing final newline must survive both ways.

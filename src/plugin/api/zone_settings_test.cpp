@@ -3,10 +3,10 @@
 #include "plugin/api/api_testing.hpp"
 #include "plugin/api/quarn_client.hpp"
 
-namespace quarn::api {
+namespace quarn::api::zone_settings_test {
 namespace {
 
-constexpr char kCRN[] = "crn:v1:skyvar:public:quarnline-svcs:global:a/8d2f6c41:9b1e2f30::";
+using testing::kCRN;
 const std::string kSettings = std::string("/v1/") + kCRN + "/zones/z1/settings";
 
 nlohmann::ordered_json Setting(const std::string& id, const nlohmann::ordered_json& value) {
@@ -65,4 +65,4 @@ TEST_F(ZoneSettingsTest, SingleValueUpdateSendsTheTextAsValueAndKeepsTheAnswerAs
 }
 
 }  // namespace
-}  // namespace quarn::api
+}  // namespace quarn::api::zone_settings_test

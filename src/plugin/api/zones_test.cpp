@@ -7,7 +7,7 @@
 namespace quarn::api {
 namespace {
 
-constexpr char kCRN[] = "crn:v1:skyvar:public:quarnline-svcs:global:a/8d2f6c41:9b1e2f30::";
+using testing::kCRN;
 const std::string kZones = std::string("/v1/") + kCRN + "/zones";
 
 nlohmann::ordered_json Zone(const std::string& id, bool paused) {

@@ -12,6 +12,8 @@
 #include "plugin/i18n/i18n.hpp"
 #include "sdk/abort.hpp"
 #include "sdk/skyvar/terminal/color.hpp"
+#include "support/join.hpp"
+#include "support/overloaded.hpp"
 #include "support/tabwriter.hpp"
 #include "support/texttemplate.hpp"
 
@@ -19,23 +21,14 @@ namespace quarn::command {
 namespace {
 
 using i18n::T;
-
-std::string Join(const std::vector<std::string>& items, std::string_view separator) {
-  return fmt::format("{}", fmt::join(items, separator));
-}
+using support::Join;
+using support::Overloaded;
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
   for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
   return text;
 }
-
-template <class... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
 
 const char kHelpTemplate[] =
     "{{with (or .Long .Short)}}{{. | trimTrailingWhitespaces}}\n\n{{end}}"

@@ -9,22 +9,16 @@
 #include "plugin/i18n/i18n.hpp"
 #include "sdk/skyvar/terminal/color.hpp"
 #include "sdk/skyvar/terminal/output_state.hpp"
+#include "support/join.hpp"
+#include "support/overloaded.hpp"
 
 namespace quarn::command {
 
 std::vector<std::unique_ptr<Command>> Commands;
 namespace {
 
-std::string Join(const std::vector<std::string>& items, std::string_view separator) {
-  return fmt::format("{}", fmt::join(items, separator));
-}
-
-template <class... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
+using support::Join;
+using support::Overloaded;
 
 }  // namespace
 

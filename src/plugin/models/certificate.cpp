@@ -11,6 +11,7 @@
 #include "plugin/models/display.hpp"
 #include "sdk/skyvar/terminal/color.hpp"
 #include "support/early_init.hpp"
+#include "support/join.hpp"
 
 namespace quarn::models {
 
@@ -46,15 +47,6 @@ const char* const kPrioritySample =
     "\t\t\t]\n"
     "\t\t}\n";
 
-std::string Join(const std::vector<std::string>& texts, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (i > 0) out += separator;
-    out += texts[i];
-  }
-  return out;
-}
-
 // The input word for the service's bundle method; "" for a value without one.
 std::string BundleMethodWord(const std::string& serviceValue) {
   for (const auto& [word, value] : constant::CertBundleMethodMap)
@@ -82,7 +74,7 @@ void Certificate::CertShow(std::string_view kind, sdk::terminal::Table& table) c
   const auto& c = constant::Translated();
   const auto& indent = constant::SPACE4;
   table.Add(indent + c.ID, utils::ToString(ID));
-  table.Add(indent + c.Hosts, Join(Hosts, ", "));
+  table.Add(indent + c.Hosts, support::Join(Hosts, ", "));
   table.Add(indent + c.Issuer, Issuer);
   table.Add(indent + c.Signature, Signature);
   table.Add(indent + c.STATUS, Status);
@@ -121,7 +113,7 @@ void CustomCerts::Show(sdk::terminal::UI& ui) const {
   const auto& c = constant::Translated();
   auto table = ui.Table({c.ID, c.STATUS, c.EXPIRE_ON, c.HOSTS});
   for (const auto& cert : *this)
-    table->Add(utils::ToString(cert.ID), cert.Status, cert.ExpiresOn, Join(cert.Hosts, ","));
+    table->Add(utils::ToString(cert.ID), cert.Status, cert.ExpiresOn, support::Join(cert.Hosts, ","));
   table->Print();
 }
 
@@ -133,7 +125,7 @@ void CertificatePacks::Show(sdk::terminal::UI& ui) const {
     for (const auto& cert : Certificates) signatures.push_back(cert.Signature);
     table->Add(c.TYPE, "universal");
     table->Add(c.CERTIFICATES, "");
-    table->Add(constant::SPACE4 + c.Signature, Join(signatures, ", "));
+    table->Add(constant::SPACE4 + c.Signature, support::Join(signatures, ", "));
   } else {
     table->Add(c.ID, utils::ToString(ID));
     table->Add(c.TYPE, Type);
@@ -144,7 +136,7 @@ void CertificatePacks::Show(sdk::terminal::UI& ui) const {
     }
     table->Add("", "");
   }
-  table->Add(c.Hosts, Join(Hosts, ", "));
+  table->Add(c.Hosts, support::Join(Hosts, ", "));
   table->Add(c.PrimaryCert, utils::ToString(PrimaryCertificate));
   table->Print();
 }
@@ -155,7 +147,7 @@ void CertificatePacksList::Show(sdk::terminal::UI& ui) const {
   for (const auto& pack : *this) {
     bool universal = pack.Type == UNIVERSAL_PACK_TYPE;
     table->Add(universal ? "" : utils::ToString(pack.ID), universal ? c.UNIVERSAL : pack.Type,
-               utils::ToString(pack.PrimaryCertificate), Join(pack.Hosts, ","));
+               utils::ToString(pack.PrimaryCertificate), support::Join(pack.Hosts, ","));
   }
   table->Print();
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "plugin/constant/tables.hpp"
+#include "support/join.hpp"
 
 namespace quarn::models::display {
 
@@ -29,13 +30,7 @@ std::string TimeOrNA(const std::optional<Time>& time) {
 }
 
 std::string Join(const std::optional<std::vector<std::string>>& texts, std::string_view separator) {
-  std::string out;
-  if (!texts) return out;
-  for (std::size_t i = 0; i < texts->size(); ++i) {
-    if (i > 0) out += separator;
-    out += (*texts)[i];
-  }
-  return out;
+  return texts ? support::Join(*texts, separator) : "";
 }
 
 std::string Lookup(const std::map<std::string, std::string>& map, const std::string& key) {

@@ -24,14 +24,14 @@ std::string LabelOf(std::initializer_list<Label> labels, std::string_view member
   return "";
 }
 
-[[noreturn]] void Fail(std::string message) {
+[[noreturn]] void FailUsage(std::string message) {
   throw errors::InvalidUsageError(std::move(message));
 }
 
 // Whole numbers are checked as unsigned values: a negative one is out of any range.
 void CheckRange(const utils::Value& v, std::uint64_t max, const std::string& message) {
   bool whole = v.is_number_integer() || v.is_number_unsigned();
-  if (!whole || v.get<std::uint64_t>() > max) Fail(message);
+  if (!whole || v.get<std::uint64_t>() > max) FailUsage(message);
 }
 
 void CheckOneOf(const utils::Value& v, std::initializer_list<std::string_view> allowed,
@@ -39,11 +39,11 @@ void CheckOneOf(const utils::Value& v, std::initializer_list<std::string_view> a
   if (v.is_string())
     for (auto a : allowed)
       if (v.get_ref<const std::string&>() == a) return;
-  Fail(message);
+  FailUsage(message);
 }
 
 void CheckMatch(const utils::Value& v, const std::regex& re, const std::string& message) {
-  if (!v.is_string() || !std::regex_search(v.get_ref<const std::string&>(), re)) Fail(message);
+  if (!v.is_string() || !std::regex_search(v.get_ref<const std::string&>(), re)) FailUsage(message);
 }
 
 bool OneOf(std::string_view field, std::initializer_list<std::string_view> names) {
@@ -111,7 +111,7 @@ void LocData::Verify(std::string_view field, const utils::Value& v) const {
     CheckOneOf(v, {"E", "W"}, "LongDirection must be E or W.");
   } else if (field == "Altitude") {
     if (!v.is_number() || v.get<double>() < -100000 || v.get<double>() > 42849672.95)
-      Fail("Altitude must between -100000 and 42849672.95.");
+      FailUsage("Altitude must between -100000 and 42849672.95.");
   } else if (OneOf(field, {"Size", "PrecisionHorz", "PrecisionVert"})) {
     CheckRange(v, 90000000, fmt::format("'{}' must between 0 and 90000000.", field));
   }

@@ -62,10 +62,6 @@ const char* const kPoolSample = R"sample(
                        "notification_email": "someone@example.com"
                    })sample";
 
-std::string Joined(const std::vector<std::string>& texts) {
-  return display::Join(texts, ", ");
-}
-
 // A header value as a cell: a boolean as true/false, a list of texts joined,
 // a text as it is; any other kind (the service does not send one) as its JSON.
 std::string HeaderCell(const utils::Value& value) {
@@ -108,9 +104,10 @@ void LoadBalancer::Show(sdk::terminal::UI& ui) const {
   table->Add(c.PROXIED, utils::BToS(Proxied));
   table->Add(c.TTL, std::to_string(TTL));
   table->Add(c.FALLBACK_POOL, FallbackPool);
-  table->Add(c.DEFAULT_POOL, Joined(DefaultPools));
+  table->Add(c.DEFAULT_POOL, display::Join(DefaultPools, ", "));
   table->Add(std::vector<std::string>{c.REGION_POOLS});
-  for (const auto& [region, pools] : RegionPools) table->Add(constant::SPACE4 + region, Joined(pools));
+  for (const auto& [region, pools] : RegionPools)
+    table->Add(constant::SPACE4 + region, display::Join(pools, ", "));
   table->Add(c.SESSION_AFFINITY, Persistence);
   table->Add(c.AVAILABLE_POOLS, AvailablePools);
   table->Print();
@@ -182,7 +179,7 @@ void LoadBalancerPool::Show(sdk::terminal::UI& ui) const {
     table->Add("", "");
   }
   table->Add(c.NOTIFICATION_EMAIL, NotificationEmail);
-  table->Add(c.CHECK_REGIONS, Joined(CheckRegions));
+  table->Add(c.CHECK_REGIONS, display::Join(CheckRegions, ", "));
   table->Print();
 }
 

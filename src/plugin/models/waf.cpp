@@ -12,10 +12,6 @@ std::string OrNA(const std::optional<std::string>& text) {
   return text ? *text : constant::Translated().NA;
 }
 
-std::string Joined(const std::vector<std::string>& texts) {
-  return display::Join(texts, ",");
-}
-
 }  // namespace
 
 void WafPackage::Show(sdk::terminal::UI& ui) const {
@@ -66,7 +62,7 @@ void WafRule::Show(sdk::terminal::UI& ui) const {
   table->Add(c.ID, ID);
   table->Add(c.DESCRIPTION, Description);
   table->Add(c.MODE, Mode);
-  table->Add(c.ALLOWED_MODE, Joined(AllowedModes));
+  table->Add(c.ALLOWED_MODE, display::Join(AllowedModes, ","));
   table->Add(c.PRIORITY, Priority);
   table->Add(c.GROUP_ID, Group.ID);
   table->Add(c.GROUP_NAME, Group.Name);

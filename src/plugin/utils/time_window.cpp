@@ -11,7 +11,7 @@
 namespace quarn::utils {
 namespace {
 
-constexpr std::int64_t kDay = 86400;
+constexpr std::int64_t kSecondsPerDay = 86400;
 
 // Floor division and its remainder, for negative values too.
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
@@ -39,12 +39,12 @@ std::int64_t DaysFromCivil(std::int64_t year, std::int64_t month, std::int64_t d
 }
 
 std::int64_t SecondsFromCivil(const CivilTime& t) {
-  return DaysFromCivil(t.year, t.month, t.day) * kDay + t.hour * 3600 + t.minute * 60 + t.second;
+  return DaysFromCivil(t.year, t.month, t.day) * kSecondsPerDay + t.hour * 3600 + t.minute * 60 + t.second;
 }
 
 CivilTime CivilFromSeconds(std::int64_t seconds) {
-  const std::int64_t days = FloorDiv(seconds, kDay);
-  const std::int64_t rest = FloorMod(seconds, kDay);
+  const std::int64_t days = FloorDiv(seconds, kSecondsPerDay);
+  const std::int64_t rest = FloorMod(seconds, kSecondsPerDay);
   const std::int64_t z = days + 719468;
   const std::int64_t era = FloorDiv(z, 146097);
   const std::int64_t doe = z - era * 146097;
@@ -65,8 +65,8 @@ std::int64_t TimeZone::FromLocal(const CivilTime& local) const {
   const std::int64_t wall = SecondsFromCivil(local);
   // Zones change their offset at most once in a few days, so the offsets a
   // day either side are the only candidates.
-  const std::int64_t earlyOffset = OffsetAt(wall - kDay);
-  const std::int64_t lateOffset = OffsetAt(wall + kDay);
+  const std::int64_t earlyOffset = OffsetAt(wall - kSecondsPerDay);
+  const std::int64_t lateOffset = OffsetAt(wall + kSecondsPerDay);
   const std::int64_t early = wall - earlyOffset;
   const std::int64_t late = wall - lateOffset;
   const bool earlyHolds = OffsetAt(early) == earlyOffset;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "plugin/command/option_value.hpp"
+#include "support/join.hpp"
 
 namespace quarn::posix {
 namespace {
@@ -22,10 +23,6 @@ const char kDefaultUsageTemplate[] =
 const char kDefaultHelpTemplate[] =
     "{{with (or .Long .Short)}}{{. | trimTrailingWhitespaces}}\n\n{{end}}"
     "{{if or .Runnable .HasSubCommands}}{{.UsageString}}{{end}}";
-
-std::string Join(const std::vector<std::string>& items, std::string_view separator) {
-  return fmt::format("{}", fmt::join(items, separator));
-}
 
 // The option's value in the one spelling the parser below is given: the long
 // name with its value after "=", or, for an empty value, which "=" cannot
@@ -116,7 +113,7 @@ Flag& FlagSet::StringSlice(std::string name, std::string shorthand, std::vector<
               .Shorthand = std::move(shorthand),
               .Usage = std::move(usage),
               .Kind = ValueKind::kStringSlice,
-              .DefValue = value.empty() ? "" : "[" + Join(value, ",") + "]",
+              .DefValue = value.empty() ? "" : "[" + support::Join(value, ",") + "]",
               .Destination = destination});
 }
 

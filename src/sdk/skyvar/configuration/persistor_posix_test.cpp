@@ -14,7 +14,7 @@
 #include "tests/support/temp_dir.hpp"
 
 // Permission bits as POSIX has them.
-namespace sdk::configuration {
+namespace sdk::configuration::persistor_posix_test {
 namespace {
 
 struct Record : DataInterface {
@@ -49,4 +49,4 @@ TEST(DiskPersistor, UnreadableFileIsReportedAndLeftAlone) {
 }
 
 }  // namespace
-}  // namespace sdk::configuration
+}  // namespace sdk::configuration::persistor_posix_test

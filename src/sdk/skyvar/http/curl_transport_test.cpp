@@ -11,7 +11,7 @@
 #include "tests/support/scoped_env.hpp"
 #include "tests/support/temp_dir.hpp"
 
-namespace sdk::http {
+namespace sdk::http::curl_transport_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -101,4 +101,4 @@ TEST(ResponseHeadParser, KeepsTheReasonPhraseOfHttp1) {
 }
 
 }  // namespace
-}  // namespace sdk::http
+}  // namespace sdk::http::curl_transport_test

@@ -8,19 +8,13 @@
 #include "sdk/skyvar/configuration/core_config/store_testing.hpp"
 #include "tests/support/temp_dir.hpp"
 
-namespace sdk::core_config {
+namespace sdk::core_config::cf_config_test {
 namespace {
 
+using testing::Errors;
 using testing::MakeToken;
 using testing::ReadOrdered;
 using testing::WriteText;
-
-struct Errors {
-  std::vector<std::string> texts;
-  ErrorHandler Handler() {
-    return [this](const std::exception& e) { texts.push_back(e.what()); };
-  }
-};
 
 std::shared_ptr<cfConfig> Store(const std::string& path, Errors& errors) {
   return createCFConfigFromPersistor(std::make_shared<configuration::DiskPersistor>(path), errors.Handler());
@@ -168,4 +162,4 @@ TEST(CFConfig, UAATokenClaims) {
 }
 
 }  // namespace
-}  // namespace sdk::core_config
+}  // namespace sdk::core_config::cf_config_test

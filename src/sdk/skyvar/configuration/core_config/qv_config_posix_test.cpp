@@ -12,17 +12,11 @@
 #include "tests/support/temp_dir.hpp"
 
 // A file the process may not read, as POSIX permission bits make one.
-namespace sdk::core_config {
+namespace sdk::core_config::qv_config_posix_test {
 namespace {
 
+using testing::Errors;
 using testing::WriteText;
-
-struct Errors {
-  std::vector<std::string> texts;
-  ErrorHandler Handler() {
-    return [this](const std::exception& e) { texts.push_back(e.what()); };
-  }
-};
 
 std::shared_ptr<qvConfig> Store(const std::string& path, Errors& errors) {
   return createSkyvarConfigFromPersistor(std::make_shared<configuration::DiskPersistor>(path),
@@ -49,4 +43,4 @@ TEST(QVConfig, FileWithoutReadPermissionReachesTheHandlerAndIsKept) {
 }
 
 }  // namespace
-}  // namespace sdk::core_config
+}  // namespace sdk::core_config::qv_config_posix_test

@@ -15,17 +15,11 @@
 namespace sdk::core_config {
 namespace {
 
+using testing::Errors;
 using testing::KeysOf;
 using testing::MakeToken;
 using testing::ReadOrdered;
 using testing::WriteText;
-
-struct Errors {
-  std::vector<std::string> texts;
-  ErrorHandler Handler() {
-    return [this](const std::exception& e) { texts.push_back(e.what()); };
-  }
-};
 
 std::shared_ptr<qvConfig> Store(const std::string& path, Errors& errors) {
   return createSkyvarConfigFromPersistor(std::make_shared<configuration::DiskPersistor>(path),

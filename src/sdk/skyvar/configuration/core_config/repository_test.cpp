@@ -11,16 +11,10 @@
 namespace sdk::core_config {
 namespace {
 
+using testing::Errors;
 using testing::MakeToken;
 using testing::ReadOrdered;
 using testing::WriteText;
-
-struct Errors {
-  std::vector<std::string> texts;
-  ErrorHandler Handler() {
-    return [this](const std::exception& e) { texts.push_back(e.what()); };
-  }
-};
 
 struct Files {
   testsupport::TempDir home;

@@ -12,9 +12,18 @@
 #include <vector>
 
 #include "sdk/common/file_helpers/file_helpers.hpp"
+#include "sdk/skyvar/configuration/core_config/store.hpp"
 #include "sdk/skyvar/configuration/persistor.hpp"
 
 namespace sdk::core_config::testing {
+
+/// Collects the texts of the errors a store reports to its handler.
+struct Errors {
+  std::vector<std::string> texts;
+  ErrorHandler Handler() {
+    return [this](const std::exception& e) { texts.push_back(e.what()); };
+  }
+};
 
 /// A disk persistor that counts loads and keeps every text it saved. Its load
 /// is slow, so threads that start together really meet in the first load.
