@@ -16,7 +16,20 @@
 # apart from the rest, whose names its macros (ERROR, DELETE, ...) would take.
 
 option(QUARN_UNITY "compile each target's sources in batches (unity build)" ON)
-set(QUARN_UNITY_BATCH 16 CACHE STRING "largest number of source files in one unity batch")
+# 32 measured cheapest of 8, 16, 24 and 32 (a sixth less than 16 in all),
+# at 1.7 GB for the largest batch.
+set(QUARN_UNITY_BATCH 32 CACHE STRING "largest number of source files in one unity batch")
+
+# quarn_precompile_headers(<target> <header>)
+#   The headers nearly every file includes, parsed once for a build of single
+#   files. A batch parses them once anyway: there they saved nothing measured,
+#   and a precompiled header (which names the folder it was made in) would
+#   keep a compiler cache from serving another clone.
+function(quarn_precompile_headers target header)
+  if(NOT QUARN_UNITY)
+    target_precompile_headers(${target} PRIVATE ${header})
+  endif()
+endfunction()
 
 # quarn_unity(<target> BASE <dir> [EXCLUDE <file>...])
 #   Replaces the target's .cpp files under <dir> (an include directory of the

@@ -109,8 +109,8 @@ target_compile_definitions(quarn PUBLIC ${QUARN_WINDOWS_DEFINITIONS})
 target_compile_options(quarn PRIVATE ${QUARN_WARNINGS})
 target_link_libraries(quarn PUBLIC quarn_zlib Threads::Threads winhttp ws2_32)
 # The headers nearly every file includes, parsed once.
-target_precompile_headers(quarn PRIVATE src/pch.hpp)
 quarn_unity(quarn BASE ${CMAKE_SOURCE_DIR}/src)
+quarn_precompile_headers(quarn src/pch.hpp)
 
 # One file to copy: the C and C++ runtimes and zlib are linked in.
 set(QUARN_STATIC_LINK -static -static-libgcc -static-libstdc++)
@@ -137,14 +137,14 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 add_executable(quarn_tests ${QUARN_UNIT_TESTS} ${QUARN_TEST_SUPPORT} $<TARGET_OBJECTS:quarn_manifest>)
 target_include_directories(quarn_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(quarn_tests PRIVATE ${QUARN_WARNINGS})
-# The tests' own code needs little optimisation (the library they test keeps
-# the build's level), as in the Linux build.
-target_compile_options(quarn_tests PRIVATE -O1)
+# The tests' own code is not optimised, as in the Linux build; the library
+# they test keeps the build's level.
+target_compile_options(quarn_tests PRIVATE -O0)
 set_property(SOURCE src/plugin/i18n/catalog_consistency_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS
              QUARN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_link_libraries(quarn_tests PRIVATE quarn gtest gmock gtest_main)
 target_link_options(quarn_tests PRIVATE ${QUARN_STATIC_LINK})
-target_precompile_headers(quarn_tests PRIVATE tests/pch.hpp)
+quarn_precompile_headers(quarn_tests tests/pch.hpp)
 quarn_unity(quarn_tests BASE ${CMAKE_SOURCE_DIR} EXCLUDE
             ${CMAKE_SOURCE_DIR}/src/plugin/i18n/catalog_consistency_test.cpp)
 # The end-to-end tests run the program: linking the tests waits for it, while
