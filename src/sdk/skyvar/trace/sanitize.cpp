@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sdk/skyvar/trace/trace.hpp"
+#include "support/ascii.hpp"
 #include "support/json_reader.hpp"
 
 // Masking is a hand-written scan rather than regular expressions: a trace can
@@ -160,8 +161,7 @@ size_t StringEnd(std::string_view text, size_t from, size_t level) {
 }
 
 bool IsSecretKey(std::string_view key) {
-  std::string lower(key);
-  for (auto& c : lower) c = LowerChar(c);
+  std::string lower = support::Lower(key);
   // A word counts when no underscore follows it; its last occurrence decides.
   size_t underscore = lower.rfind('_');
   for (auto word : kSecretWords) {
