@@ -451,4 +451,33 @@ TEST_F(CertificateE2E, ATracedKeyIsMaskedWhateverBlanksStandAroundItsColon) {
   EXPECT_NE(r.err.find(R"(  "private_key":"[PRIVATE DATA HIDDEN]"}})"), std::string::npos) << r.err;
 }
 
+// A service that refuses a body may echo it, escaped, in its message: the
+// credentials in JSON held in a string, at any depth, are masked in the trace
+// like any other, in the body as typed and in the answer alike.
+TEST_F(CertificateE2E, ATracedRefusalThatEchoesTheBodyMasksTheCredentialsInIt) {
+  fake_.On("POST", Custom())
+      .Respond(testsupport::Response::Text(
+          R"({"success":false,"errors":[{"code":1002,"message":"invalid body: {\"private_key\" : )"
+          R"(\"ANSWERKEY\", \"password\":\"ANSWERPW\\\"IN\\\\\", \"note\":\"{\\\"token\\\"\\n:)"
+          R"( \\\"ANSWERTOKEN\\\"}\"}"}],"messages":[],"result":null})",
+          400, "application/json"));
+
+  ProcessResult r = Run({"certificate-upload", "z1", "-s",
+                         R"({"certificate":"{\"password\" : \"TYPEDPASSWORD\"}","private_key":"K"})"},
+                        RunOptions().Env("ORVANECLOUD_TRACE", "true"));
+
+  EXPECT_EQ(r.exit_status, 1) << r;
+  EXPECT_NE(fake_.Requests("POST", Custom())[0].body.find("TYPEDPASSWORD"), std::string::npos);
+  for (const char* secret : {"ANSWERKEY", "ANSWERPW", "IN\\", "ANSWERTOKEN", "TYPEDPASSWORD"})
+    EXPECT_EQ(r.err.find(secret), std::string::npos) << secret << "\n" << r.err;
+  EXPECT_NE(r.err.find(R"({"certificate":"{\"password\":\"[PRIVATE DATA HIDDEN]\"}","private_key":)"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(
+      r.err.find(R"({\"private_key\":\"[PRIVATE DATA HIDDEN]\", \"password\":\"[PRIVATE DATA HIDDEN]\", )"
+                 R"(\"note\":\"{\\\"token\\\":\\\"[PRIVATE DATA HIDDEN]\\\"}\"}"}])"),
+      std::string::npos)
+      << r.err;
+}
+
 }  // namespace

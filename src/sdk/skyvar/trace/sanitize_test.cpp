@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "sdk/skyvar/trace/trace.hpp"
 
 namespace sdk::trace {
@@ -68,6 +71,85 @@ TEST(Sanitize, MasksEveryCredentialAndKeepsTheRest) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Sanitize(c.in), c.want) << c.name;
+  }
+}
+
+// Services echo a rejected body inside an error message, so a credential can
+// arrive as JSON escaped into a JSON string, at any depth of such nesting.
+TEST(Sanitize, MasksCredentialsInJsonEscapedIntoAString) {
+  const Case cases[] = {
+      {"an answer that echoes a body, blanks around the colon",
+       "HTTP/1.1 400 Bad Request\r\nContent-Type: application/json\r\n\r\n"
+       R"({"errors":[{"code":1002,"message":"bad body: {\"private_key\" : \"K1\", \"password\":\"P1\"}"}]})",
+       "HTTP/1.1 400 Bad Request\r\nContent-Type: application/json\r\n\r\n"
+       R"({"errors":[{"code":1002,"message":"bad body: {\"private_key\":\")" +
+           M + R"(\", \"password\":\")" + M + R"(\"}"}]})"},
+      {"a request body carrying escaped json",
+       "PATCH /v1/z HTTP/1.1\r\nHost: h\r\n\r\n"
+       R"({"description":"{\"api_key\":\"K2\",\"name\":\"n\"}"})",
+       "PATCH /v1/z HTTP/1.1\r\nHost: h\r\n\r\n"
+       R"({"description":"{\"api_key\":\")" +
+           M + R"(\",\"name\":\"n\"}"})"},
+      {"escaped twice", R"({"m":"{\"detail\":\"{\\\"token\\\": \\\"T2\\\", \\\"n\\\":1}\"}"})",
+       R"({"m":"{\"detail\":\"{\\\"token\\\":\\\")" + M + R"(\\\", \\\"n\\\":1}\"}"})"},
+      {"line breaks and tabs written as escapes around the colon",
+       R"({"m":"{\n  \"token\"\n  :\t\"T3\",\n  \"n\" : \"v\"\n}", "d":"{\"x\":\"{\\\"password\\\"\\n:\\t\\\"P3\\\"}\"}"})",
+       R"({"m":"{\n  \"token\":\")" + M +
+           R"(\",\n  \"n\" : \"v\"\n}", "d":"{\"x\":\"{\\\"password\\\":\\\")" + M + R"(\\\"}\"}"})"},
+      {"a value holding escaped quotes and ending in a backslash",
+       R"({"m":"{\"password\":\"a\\\"b\\\\\\\"c\", \"secret\":\"d\\\\\", \"name\":\"n\\\"\"}"})",
+       R"({"m":"{\"password\":\")" + M + R"(\", \"secret\":\")" + M + R"(\", \"name\":\"n\\\"\"}"})"},
+      {"a value cut short by the end of the string that holds it",
+       R"({"m":"{\"token\":\"T4","next":"{\"passcode\":\"T5\\"})",
+       R"({"m":"{\"token\":\")" + M + R"(\"","next":"{\"passcode\":\")" + M + R"(\""})"},
+      {"values that are not strings",
+       R"({"m":"{\"password\":123,\"token\":{\"secret\":\"S\"},\"credential\":null,\"name\":\"n\"}"})",
+       R"({"m":"{\"password\":123,\"token\":{\"secret\":\")" + M +
+           R"(\"},\"credential\":null,\"name\":\"n\"}"})"},
+      {"keys written with escapes, and words followed by an underscore",
+       R"({"m":"{\"private\\u005fkey\":\"K3\",\"token_type\":\"bearer\"}"})",
+       R"({"m":"{\"private\\u005fkey\":\")" + M + R"(\",\"token_type\":\"bearer\"}"})"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Sanitize(c.in), c.want) << c.name;
+  }
+}
+
+std::string Repeat(std::string_view piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+// The shortest of three runs of Sanitize(text), so a busy machine does not
+// make it long.
+std::chrono::steady_clock::duration ShortestSanitize(const std::string& text) {
+  auto shortest = std::chrono::steady_clock::duration::max();
+  for (int run = 0; run < 3; ++run) {
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Sanitize(text), text);
+    shortest = std::min(shortest, std::chrono::steady_clock::now() - start);
+  }
+  return shortest;
+}
+
+// A trace can hold megabytes of body, so masking takes time in proportion to
+// the text: each of these takes about as long as plain text of its length,
+// where a scan that reads the text again from every quote or every word takes
+// tens of times as long.
+TEST(Sanitize, TakesTimeInProportionToTheText) {
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"escaped quotes", "{\"m\":\"" + Repeat("\\\"", 80000) + "\"}"},
+      {"a long key that repeats a credential word", "{\"" + Repeat("token", 200000) + "_id\":\"v\"}"},
+  };
+  for (const auto& c : cases) {
+    auto plain = ShortestSanitize(std::string(c.text.size(), 'x'));
+    auto elapsed = ShortestSanitize(c.text);
+    EXPECT_LT(elapsed, 5 * plain + std::chrono::milliseconds(20))
+        << c.name << ": " << elapsed.count() << " against " << plain.count();
   }
 }
 

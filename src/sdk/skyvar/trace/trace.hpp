@@ -68,7 +68,8 @@ std::shared_ptr<PrinterCloser> NewFileLogger(const std::string& path);
 /// passcode, private_key or _secret (the value runs to the next "&", blank or
 /// line end); JSON string members whose key, its escapes read as a JSON reader
 /// reads them, holds one of those words with no underscore after it (the whole
-/// string, escapes and commas included).
+/// string, escapes and commas included), in JSON held escaped in a JSON string,
+/// at any depth, as much as in JSON written plainly.
 std::string Sanitize(std::string_view text);
 
 }  // namespace sdk::trace
