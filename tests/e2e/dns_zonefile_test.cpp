@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <nlohmann/json.hpp>
@@ -175,6 +176,52 @@ TEST_F(DnsZoneFileE2E, ExportOverAFileNamedInTheDeviceNamespaceReplacesItWhole) 
   EXPECT_TRUE(r.out.starts_with("File " + file + " already exist.")) << r.out;
   EXPECT_EQ(home_.ReadFile(InDir("out.zone")), kZoneFile);
   EXPECT_EQ(DirEntries(), std::vector<std::string>{"out.zone"});
+}
+
+// On a share a name is taken as it is: "nul.txt" there is a file, made new
+// and, once it exists, asked about and replaced whole, whether the share is
+// named plainly or in the long-path form. Wine reaches a share through its
+// prefix (dosdevices/unc/<server>/<share>, here a link to the test's own
+// folder), so nothing goes to the network.
+TEST_F(DnsZoneFileE2E, ExportToNulTxtOnAShareMakesAndReplacesTheFile) {
+  if (!RunsWindowsProgram()) GTEST_SKIP() << "shares are named so on Windows alone";
+  const char* prefix = std::getenv("WINEPREFIX");
+  ASSERT_NE(prefix, nullptr) << "the Wine prefix that holds the share";
+  const std::filesystem::path server = std::filesystem::path(prefix) / "dosdevices/unc/127.0.0.1";
+  const std::string shareName = "zones-" + std::filesystem::path(home_.path()).filename().string();
+  std::filesystem::create_directories(server);
+  std::filesystem::create_directories(Dir());
+  std::filesystem::create_directory_symlink(Dir(), server / shareName);
+  struct Unshare {
+    std::filesystem::path link;
+    ~Unshare() { std::filesystem::remove(link); }
+  } unshare{server / shareName};
+  const std::string longer = kZoneFile + "\r\nold IN A 192.0.2.99\r\nmore IN A 192.0.2.100\r\n";
+  fake_.On("GET", Bulk()).Times(4).Respond(testsupport::Response::Text(kZoneFile));
+
+  for (const std::string& share : {"\\\\127.0.0.1\\" + shareName, "\\\\?\\UNC\\127.0.0.1\\" + shareName}) {
+    SCOPED_TRACE(share);
+    const std::string file = share + "\\nul.txt";
+    ProcessResult fresh = Run({"dns-records-export", "z1", "--file", file});
+    ASSERT_EQ(fresh.exit_status, 0) << fresh;
+    EXPECT_EQ(fresh.out, "Exporting DNS Records for domain 'z1' ...\nOK\n");
+    EXPECT_EQ(home_.ReadFile(InDir("nul.txt")), kZoneFile);
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"nul.txt"});
+
+    home_.WriteFile(InDir("nul.txt"), longer);
+    struct stat old;
+    ASSERT_EQ(::stat(InDir("nul.txt").c_str(), &old), 0);
+    ProcessResult existing = Run({"dns-records-export", "z1", "--file", file}, RunOptions().Stdin("y\n"));
+    ASSERT_EQ(existing.exit_status, 0) << existing;
+    EXPECT_TRUE(existing.out.starts_with("File " + file + " already exist.")) << existing.out;
+    EXPECT_TRUE(existing.out.ends_with("Exporting DNS Records for domain 'z1' ...\nOK\n")) << existing.out;
+    EXPECT_EQ(home_.ReadFile(InDir("nul.txt")), kZoneFile);
+    struct stat now;
+    ASSERT_EQ(::stat(InDir("nul.txt").c_str(), &now), 0);
+    EXPECT_NE(now.st_ino, old.st_ino) << "replaced whole, not written into";
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"nul.txt"});
+    std::filesystem::remove(InDir("nul.txt"));
+  }
 }
 
 // An export target that is a symbolic link (relative, through another link)

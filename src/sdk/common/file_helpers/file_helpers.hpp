@@ -64,8 +64,10 @@ class FileReader {
 /// A target that is not a regular file (a FIFO, a terminal, /dev/stdout, a
 /// process substitution: anything that exists and is no regular file, and
 /// every path under /dev/ or /proc/; on Windows a DOS device name such as NUL
-/// or a path in the device namespace such as \\.\pipe\name, but not a drive
-/// path in it, \\.\C:\x, which is the file C:\x) is not replaced: Commit
+/// on a path of this machine, not on a share (\\server\share\nul.txt is a
+/// file), or a path in the device namespace such as \\.\pipe\name, but not
+/// a drive or a share in it, \\.\C:\x or \\.\UNC\server\share\x, which is the
+/// file C:\x or \\server\share\x) is not replaced: Commit
 /// opens it then and writes the bytes into it; on Windows a file on a disk
 /// reached that way is cut where the bytes end. On Windows the temporary file
 /// is marked to be removed when its handle closes, so a process ended any way

@@ -150,16 +150,24 @@ bool IsSeparator(wchar_t c) {
 
 // Whether the path names a device, a pipe or another thing that is written
 // into instead of replaced: the device namespace (\\.\pipe\x, \\.\NUL,
-// \\.\C: the volume itself) or a DOS device name. A drive after either
-// namespace prefix (\\.\C:\x as \\?\C:\x) names a file on that drive like
-// C:\x does, and its names are taken as they are: there "nul.txt" is a file.
+// \\.\C: the volume itself) or a DOS device name. A drive or a share after
+// either namespace prefix (\\.\C:\x and \\?\C:\x as C:\x, \\.\UNC\server\share\x
+// and \\?\UNC\server\share\x as \\server\share\x) names a file there, and
+// its names are taken as they are: there "nul.txt" is a file. A share's
+// names are taken as they are too (\\server\share\nul.txt is a file):
+// Windows gives DOS device names their meaning in paths on this machine
+// alone (nul.txt, C:\x\nul.txt) and hands a share's names to its server.
 bool IsDevicePath(const std::string& path) {
   std::wstring wide = Widen(path);
-  if (wide.size() >= 4 && IsSeparator(wide[0]) && IsSeparator(wide[1]) &&
-      (wide[2] == L'.' || wide[2] == L'?') && IsSeparator(wide[3])) {
-    wchar_t drive = static_cast<wchar_t>(std::towupper(wide.size() >= 7 ? wide[4] : L'\0'));
-    if (drive >= L'A' && drive <= L'Z' && wide[5] == L':' && IsSeparator(wide[6])) return false;
-    if (wide[2] == L'.') return true;
+  auto at = [&wide](std::size_t i) { return i < wide.size() ? wide[i] : L'\0'; };
+  auto upper = [&at](std::size_t i) { return static_cast<wchar_t>(std::towupper(at(i))); };
+  if (IsSeparator(at(0)) && IsSeparator(at(1))) {
+    bool prefixed = (at(2) == L'.' || at(2) == L'?') && IsSeparator(at(3));
+    if (!prefixed) return false;
+    bool drive = upper(4) >= L'A' && upper(4) <= L'Z' && at(5) == L':' && IsSeparator(at(6));
+    bool share = upper(4) == L'U' && upper(5) == L'N' && upper(6) == L'C' && IsSeparator(at(7));
+    if (drive || share) return false;
+    if (at(2) == L'.') return true;
   }
   return IsDeviceName(std::filesystem::path(wide).filename().wstring());
 }

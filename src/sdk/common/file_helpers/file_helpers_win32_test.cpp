@@ -243,6 +243,108 @@ TEST(FileHelpersWindowsTest, ADriveInTheDeviceNamespaceNamesFiles) {
   }
 }
 
+// A folder reached through a share of this machine: `unc` names it through
+// the share (\\127.0.0.1\...), `local` as a drive path. Under Wine a share is
+// a folder of the prefix, dosdevices\unc\<server>\<share>, made here for the
+// test alone; on Windows it is the drive's administrative share (C$), which
+// an administrator reaches. Neither goes to the network.
+class LocalShare {
+ public:
+  LocalShare() {
+    if (!testsupport::RunsUnderWine()) {
+      local_ = dir_.path();
+      std::string unc = "\\\\127.0.0.1\\" + local_.substr(0, 1) + "$" + local_.substr(2);
+      if (FileExists(unc)) unc_ = unc;
+      return;
+    }
+    auto prefix = testsupport::GetEnvVar("WINEPREFIX");
+    using DosName = WCHAR*(CDECL*)(const char*);
+    auto dosName = reinterpret_cast<DosName>(reinterpret_cast<void (*)()>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name")));
+    if (!prefix || dosName == nullptr) return;
+    static int count = 0;
+    const std::string name =
+        "quarn-share-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++count);
+    WCHAR* folder = dosName((*prefix + "/dosdevices/unc/127.0.0.1/" + name).c_str());
+    if (folder == nullptr) return;
+    local_ = support::win32::Narrow(folder);
+    ::HeapFree(::GetProcessHeap(), 0, folder);
+    std::error_code ec;
+    if (std::filesystem::create_directories(Widen(local_), ec)) {
+      made_ = true;
+      unc_ = "\\\\127.0.0.1\\" + name;
+    }
+  }
+  LocalShare(const LocalShare&) = delete;
+  LocalShare& operator=(const LocalShare&) = delete;
+  ~LocalShare() {
+    if (!made_) return;
+    // By their prefixed names: on the drive path "nul.txt" is the device.
+    WIN32_FIND_DATAW found;
+    HANDLE h = ::FindFirstFileW(Widen(local_ + "\\*").c_str(), &found);
+    if (h != INVALID_HANDLE_VALUE) {
+      do {
+        ::DeleteFileW((Widen("\\\\?\\" + local_ + "\\") + found.cFileName).c_str());
+      } while (::FindNextFileW(h, &found));
+      ::FindClose(h);
+    }
+    ::RemoveDirectoryW(Widen(local_).c_str());
+  }
+  /// Empty when this machine offers no share to test with.
+  const std::string& unc() const { return unc_; }
+  const std::string& local() const { return local_; }
+
+ private:
+  testsupport::TempDir dir_;
+  std::string unc_, local_;
+  bool made_ = false;
+};
+
+// On a share a file's name is taken as it is, in each way of naming the
+// share: "nul.txt" there is a file like any other, made new, and replaced
+// whole through a temporary file beside it once it exists. On the drive
+// path of the same folder the name is still the NUL device.
+TEST(FileHelpersWindowsTest, NamesOnAShareAreFiles) {
+  LocalShare share;
+  if (share.unc().empty())
+    GTEST_SKIP() << "no share of this machine to reach: under Wine WINEPREFIX names the prefix that "
+                    "holds one, on Windows the administrative share \\\\127.0.0.1\\C$ is an "
+                    "administrator's";
+  const std::string server = share.unc().substr(2);  // 127.0.0.1\share...
+  std::string slashes = share.unc();
+  for (auto& c : slashes)
+    if (c == '\\') c = '/';
+  struct Case {
+    const char* what;
+    std::string file;
+  } cases[] = {
+      {"the share", share.unc() + "\\nul.txt"},
+      {"the long-path form", "\\\\?\\UNC\\" + server + "\\nul.txt"},
+      {"the device namespace", "\\\\.\\UNC\\" + server + "\\nul.txt"},
+      {"the long-path form in small letters", "\\\\?\\unc\\" + server + "\\NUL.TXT"},
+      {"forward slashes", slashes + "/nul.txt"},
+  };
+  const std::string local = "\\\\?\\" + share.local() + "\\nul.txt";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(IsRegularFile(c.file)) << "not there yet";
+    WriteFileAtomic(c.file, "first, the longer one\n");
+    EXPECT_EQ(ReadFile(local), "first, the longer one\n") << "made new";
+    EXPECT_TRUE(IsRegularFile(c.file));
+    {
+      ReplacementFile replacement(c.file);
+      EXPECT_EQ(FilesIn(share.local()), 2) << "the new bytes go to a temporary file beside it";
+      replacement.Commit("second\n");
+    }
+    EXPECT_EQ(ReadFile(c.file), "second\n");
+    EXPECT_EQ(FilesIn(share.local()), 1) << "no temporary file is left";
+    ::DeleteFileW(Widen(local).c_str());
+  }
+  EXPECT_FALSE(IsRegularFile(share.local() + "\\nul.txt"));
+  WriteFileAtomic(share.local() + "\\nul.txt", "into the device");
+  EXPECT_EQ(FilesIn(share.local()), 0) << "nothing made on the drive path";
+}
+
 // Another way into the device namespace that ends at a file on a disk (on
 // Windows through the volume's device name, under Wine through its Unix
 // root): the file is written into, and ends where the new bytes end.
