@@ -1,5 +1,8 @@
 #include "plugin/api/quarn_client.hpp"
 
+#include <algorithm>
+#include <map>
+
 #include "plugin/i18n/i18n.hpp"
 #include "sdk/skyvar/http/curl_transport.hpp"
 #include "sdk/skyvar/http/trace_logging_transport.hpp"
@@ -12,8 +15,9 @@ namespace {
 // The most of a streamed answer's beginning held back while it may still be
 // an envelope that fails the operation: such an envelope is short.
 constexpr std::size_t kMaxHeldEnvelope = std::size_t{64} << 10;
-// The most kept of the members that say whether and why an envelope refused
-// (success, errors, messages) while the rest of it passes on.
+// The most kept of the members that say why an envelope refused (errors,
+// messages) while the rest of it passes on. Its success members are kept
+// apart, each as its verdict alone, so the bound never falls on them.
 constexpr std::size_t kMaxKeptMembers = std::size_t{64} << 10;
 // A key written longer than this is none of those members, whatever its escapes.
 constexpr std::size_t kMaxJudgedKey = 64;
@@ -21,18 +25,153 @@ constexpr std::size_t kMaxJudgedKey = 64;
 // The member a key names, as the refusal check reads it.
 enum class Judged { Other, Success, Reason };
 
-Judged MemberOf(const std::string& rawKey) {
-  std::string key;
-  try {
-    key = support::json::ParseFirst(rawKey).get<std::string>();
-  } catch (const std::exception&) {
-    return Judged::Other;
-  }
+struct Key {
+  Judged member = Judged::Other;
+  std::string name;  // as read, escapes undone
+};
+
+Key MemberOf(const std::string& rawKey) {
   using models::json_fields::detail::EqualFold;
-  if (EqualFold(key, "success")) return Judged::Success;
-  if (EqualFold(key, "errors") || EqualFold(key, "messages")) return Judged::Reason;
-  return Judged::Other;
+  Key key;
+  try {
+    key.name = support::json::ParseFirst(rawKey).get<std::string>();
+  } catch (const std::exception&) {
+    return key;
+  }
+  if (EqualFold(key.name, "success"))
+    key.member = Judged::Success;
+  else if (EqualFold(key.name, "errors") || EqualFold(key.name, "messages"))
+    key.member = Judged::Reason;
+  return key;
 }
+
+// The members that give a refusal's reasons, as written less the blanks
+// outside their texts, kept up to kMaxKeptMembers in all. Where the bound
+// falls they are cut where what is kept still reads as written (between two
+// characters of a text, else after the last whole value) and closed there;
+// the bytes not kept are counted.
+class KeptReasons {
+ public:
+  /// A member begins: `key` as written.
+  void Begin(const std::string& key) {
+    member_ = key + ':';
+    open_.clear();
+    safeEnd_ = 0;
+    if (full_) {
+      leftOut_ += member_.size();
+      member_.clear();
+    }
+  }
+
+  /// The next byte of the member's value; `wasInText` and `inText` tell
+  /// whether a text was open before and after it.
+  void Add(char c, bool wasInText, bool inText) {
+    if (full_) {
+      ++leftOut_;
+      return;
+    }
+    // What is kept must still fit once closed: a comma before, a quote and
+    // a bracket for each open one after, and `c` with its own.
+    if (kept_.size() + member_.size() + open_.size() + 4 > kMaxKeptMembers) {
+      Cut(c, wasInText);
+      return;
+    }
+    if (wasInText) {
+      if (inText && valueText_) NoteTextByte(c);
+      member_ += c;
+      if (!inText && valueText_) Safe();
+      return;
+    }
+    if (inText) {
+      // Only a text that is a value may be cut inside: a key needs its value.
+      valueText_ = member_.back() == ':' || (!open_.empty() && open_.back() == '[');
+      member_ += c;
+      cleanEnd_ = member_.size();
+      escape_.clear();
+      highHalf_ = false;
+      return;
+    }
+    if (c == ',') Safe();
+    member_ += c;
+    if (c == '[' || c == '{') {
+      open_ += c;
+      if (c == '[') Safe();  // an empty list reads; an empty object would show as a reason
+    } else if (c == ']' || c == '}') {
+      if (!open_.empty()) open_.pop_back();
+      Safe();
+    }
+  }
+
+  /// The member ended.
+  void End() {
+    if (member_.empty()) return;
+    if (!kept_.empty()) kept_ += ',';
+    kept_ += member_;
+    member_.clear();
+  }
+
+  /// The reasons kept, as a refusal gives them.
+  std::vector<models::ResponseInfo> Read() const;
+  /// How many bytes of the reasons were not kept.
+  std::size_t LeftOut() const { return leftOut_; }
+
+ private:
+  // What is kept so far ends after a whole value.
+  void Safe() {
+    safeEnd_ = member_.size();
+    safeDepth_ = open_.size();
+  }
+
+  // Notes whether the text may be cut before `c`, a byte inside it: not
+  // inside an escape, nor between the two escapes of a surrogate pair, nor
+  // inside the bytes of one character.
+  void NoteTextByte(char c) {
+    const bool startsCharacter = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    if (escape_.empty() && !highHalf_ && startsCharacter) cleanEnd_ = member_.size();
+    if (escape_.empty() && c != '\\') {
+      highHalf_ = false;
+      return;
+    }
+    escape_ += c;
+    if (escape_.size() < 2 || (escape_[1] == 'u' && escape_.size() < 6)) return;
+    // \uD800 to \uDBFF: the first half of a pair.
+    highHalf_ = escape_.size() == 6 && (escape_[2] == 'd' || escape_[2] == 'D') &&
+                std::string_view("89abAB").find(escape_[3]) != std::string_view::npos;
+    escape_.clear();
+  }
+
+  // The bound falls before `c`: keeps the member up to where it still reads
+  // and closes it there; the rest of the reasons is only counted.
+  void Cut(char c, bool wasInText) {
+    full_ = true;
+    std::size_t end = safeEnd_, depth = safeDepth_;
+    std::string_view close;
+    if (wasInText && valueText_) {
+      NoteTextByte(c);
+      end = cleanEnd_;
+      depth = open_.size();
+      close = "\"";
+    }
+    leftOut_ += member_.size() - end + 1;
+    member_.resize(end);
+    if (end == 0) return;
+    member_ += close;
+    while (depth > 0) member_ += open_[--depth] == '[' ? ']' : '}';
+  }
+
+  std::string kept_;                         // the whole members kept, separated by commas
+  std::string member_;                       // the member being read, as kept so far
+  std::string open_;                         // its lists and objects still open, '[' or '{'
+  std::size_t safeEnd_ = 0, safeDepth_ = 0;  // where it last ended after a whole value; 0: nowhere yet
+  // Inside a text: whether it is a value, where it may last be cut, the
+  // escape being read, and whether the last escape was a pair's first half.
+  bool valueText_ = false;
+  std::size_t cleanEnd_ = 0;
+  std::string escape_;
+  bool highHalf_ = false;
+  bool full_ = false;
+  std::size_t leftOut_ = 0;
+};
 
 // Passes a streamed answer on, judging it while it could still be one JSON
 // object alone, the form of an envelope. The beginning is held back up to
@@ -70,8 +209,8 @@ class EnvelopeWatch {
     if (holding_) {
       CheckAnswerBody(held_);
       Flush();
-    } else if (judging_) {
-      CheckAnswerBody("{" + kept_ + "}");
+    } else if (judging_ && Refused()) {
+      throw RefusalError(reasons_.Read(), reasons_.LeftOut());
     }
   }
 
@@ -119,6 +258,7 @@ class EnvelopeWatch {
 
   void StepInside(char c) {
     const bool topLevel = depth_ == 1;
+    const bool wasInString = inString_;
     if (inString_) {
       if (escaped_)
         escaped_ = false;
@@ -145,44 +285,55 @@ class EnvelopeWatch {
         EndMember();
         state_ = State::After;
         // An object without a success member refuses nothing.
-        if (!sawSuccess_) judging_ = false;
+        if (refuses_.empty()) judging_ = false;
         return;
       }
     } else if (c == ',' && topLevel) {
       EndMember();
       return;
+    } else if (support::json::IsWhiteSpace(c) || (c == ':' && topLevel)) {
+      return;  // blanks count for nothing; a member kept is kept with its colon
     }
-    if (keeping_) {
-      if (kept_.size() + 1 + member_.size() < kMaxKeptMembers)
-        member_ += c;
-      else
-        DropMember();
+    Keep(c, wasInString);
+  }
+
+  // Keeps a byte of the value of a member that can refuse.
+  void Keep(char c, bool wasInString) {
+    if (member_ == Judged::Success) {
+      if (value_.size() <= kFalse.size()) value_ += c;
+    } else if (member_ == Judged::Reason) {
+      reasons_.Add(c, wasInString, inString_);
     }
   }
 
   void EndKey() {
     inKey_ = false;
     inValue_ = true;
-    Judged member = key_.size() < kMaxJudgedKey ? MemberOf(key_) : Judged::Other;
-    if (member == Judged::Success) sawSuccess_ = true;
-    keeping_ = member != Judged::Other;
-    if (keeping_) member_ = key_;
-  }
-
-  void DropMember() {
-    keeping_ = false;
-    member_.clear();
+    Key key = key_.size() < kMaxJudgedKey ? MemberOf(key_) : Key{};
+    member_ = key.member;
+    if (member_ == Judged::Success) {
+      successName_ = std::move(key.name);
+      value_.clear();
+    } else if (member_ == Judged::Reason) {
+      reasons_.Begin(key_);
+    }
   }
 
   void EndMember() {
-    if (keeping_) {
-      if (!kept_.empty()) kept_ += ',';
-      kept_ += member_;
-    }
-    DropMember();
+    // A name given twice counts with its last value, as the reader reads it.
+    if (member_ == Judged::Success)
+      refuses_[successName_] = value_ == kFalse;
+    else if (member_ == Judged::Reason)
+      reasons_.End();
+    member_ = Judged::Other;
     inValue_ = false;
   }
 
+  bool Refused() const {
+    return std::any_of(refuses_.begin(), refuses_.end(), [](const auto& m) { return m.second; });
+  }
+
+  static constexpr std::string_view kFalse = "false";
   enum class State { Before, Inside, After };
   const sdk::http::BodyWriter& out_;
   std::string held_;
@@ -194,16 +345,19 @@ class EnvelopeWatch {
   int depth_ = 0;
   bool inString_ = false;
   bool escaped_ = false;
-  // The top-level member being read: its key as written, and, when it is one
-  // that can refuse, the member as written so far.
+  // The top-level member being read: its key as written, which of the
+  // members that can refuse it is, and for a success member its name and the
+  // first bytes of its value (enough to tell false from anything else).
   bool inKey_ = false;
   bool inValue_ = false;
-  bool keeping_ = false;
-  bool sawSuccess_ = false;
   std::string key_;
-  std::string member_;
-  // The top-level members that can refuse, as written, separated by commas.
-  std::string kept_;
+  Judged member_ = Judged::Other;
+  std::string successName_;
+  std::string value_;
+  // Each success member by its name as read (letters as written: the reader
+  // tells "Success" from "success"): whether it is false.
+  std::map<std::string, bool> refuses_;
+  KeptReasons reasons_;
 };
 
 }  // namespace
@@ -328,8 +482,18 @@ std::vector<models::ResponseInfo> Reasons(const utils::Value& answer) {
   return reasons;
 }
 
-std::string RefusalText(const std::vector<models::ResponseInfo>& errors) {
-  if (errors.empty())
+std::vector<models::ResponseInfo> KeptReasons::Read() const {
+  utils::Value kept;
+  try {
+    kept = support::json::Parse("{" + kept_ + "}");
+  } catch (const support::json::SyntaxError&) {
+    return {};  // reasons that cannot be read
+  }
+  return Reasons(kept);
+}
+
+std::string RefusalText(const std::vector<models::ResponseInfo>& errors, std::size_t leftOut) {
+  if (errors.empty() && leftOut == 0)
     return i18n::T("The service answered that the request failed, without giving a reason.");
   std::string text = i18n::T("The service answered that the request failed:");
   for (const auto& e : errors) {
@@ -340,13 +504,14 @@ std::string RefusalText(const std::vector<models::ResponseInfo>& errors) {
     }
     text += e.Message;
   }
+  if (leftOut != 0) text += '\n' + sdk::rest::CutMark(leftOut);
   return text;
 }
 
 }  // namespace
 
-RefusalError::RefusalError(std::vector<models::ResponseInfo> errors)
-    : std::runtime_error(RefusalText(errors)), Errors(std::move(errors)) {}
+RefusalError::RefusalError(std::vector<models::ResponseInfo> errors, std::size_t leftOut)
+    : std::runtime_error(RefusalText(errors, leftOut)), Errors(std::move(errors)) {}
 
 void CheckAnswer(const utils::Value& answer) {
   if (!answer.is_object()) return;

@@ -49,10 +49,12 @@ namespace quarn::api {
 
 /// An answer with a successful status whose JSON object says "success": false:
 /// the service did not do what was asked. Its text gives the service's reasons
-/// one a line, each with its code where it has one.
+/// one a line, each with its code where it has one; reasons too long to keep
+/// whole end in a line that marks the cut.
 class RefusalError : public std::runtime_error {
  public:
-  explicit RefusalError(std::vector<models::ResponseInfo> errors);
+  /// `leftOut`: how many bytes of the reasons were not kept (0: none).
+  explicit RefusalError(std::vector<models::ResponseInfo> errors, std::size_t leftOut = 0);
   /// The service's reasons in the order sent: the answer's errors, or its
   /// messages when it gave no errors. Each has a code (null when the entry
   /// has none) and a message; an entry that is neither a text nor an object

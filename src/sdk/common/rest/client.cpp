@@ -19,10 +19,14 @@ std::string Shown(const std::string& body) {
   if (body.size() <= kShownBodyBytes) return body;
   std::size_t cut = kShownBodyBytes;
   while (cut > 0 && (static_cast<unsigned char>(body[cut]) & 0xC0) == 0x80) --cut;
-  return fmt::format("{} ... ({} more bytes)", body.substr(0, cut), body.size() - cut);
+  return body.substr(0, cut) + ' ' + CutMark(body.size() - cut);
 }
 
 }  // namespace
+
+std::string CutMark(std::size_t more) {
+  return fmt::format("... ({} more bytes)", more);
+}
 
 ErrorResponse::ErrorResponse(int statusCode, std::string message, http::Header header)
     : std::runtime_error(fmt::format("Error response from server. Status code: {}; message: {}", statusCode,

@@ -26,6 +26,10 @@ class ErrorResponse : public std::runtime_error {
   http::Header Header;
 };
 
+/// The mark that ends a text shown cut short, `more` bytes before its end:
+/// "... (N more bytes)".
+std::string CutMark(std::size_t more);
+
 /// A successful answer without a JSON value where a result was expected.
 class ErrEmptyResponseBody : public std::runtime_error {
  public:
