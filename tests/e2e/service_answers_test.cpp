@@ -237,6 +237,9 @@ class AnswerFormsE2E : public dnse2e::DnsE2ETest {
          "the answer from HOST with status 500 is larger than 1048576 bytes"},
         {"no answer", [](const std::string&) { return std::vector<std::string>{}; },
          "no valid HTTP answer from HOST"},
+        {"a greeting of another protocol",
+         [](const std::string&) { return std::vector<std::string>{"SSH-2.0-OpenSSH_9.6\r\n"}; },
+         "no valid HTTP answer from HOST"},
         {"cut inside the header section",
          [](const std::string&) {
            return std::vector<std::string>{"HTTP/1.1 200 OK\r\nContent-Type: application/x-ndjson\r\n"};

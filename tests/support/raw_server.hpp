@@ -21,6 +21,8 @@ class RawConnection {
   std::string Read(std::size_t count);
   /// Sends the bytes; a peer that has gone is no error.
   void Send(const std::string& bytes);
+  /// The socket, for a server that relays its bytes elsewhere.
+  std::intptr_t socket() const { return socket_; }
 
  private:
   std::intptr_t socket_;

@@ -210,7 +210,9 @@ Response CurlTransport::perform(const Request& request, const BodyWriter* sink) 
     throw fail(fmt::format("unsupported protocol scheme \"{}\"", url.Scheme));
 
   const std::string host = url.Host();
-  if (!IsAsciiHost(host)) throw fail(NonAsciiHost(host));
+  const Route route = RouteTo(scheme, host);
+  if (!route.refusal.empty()) throw fail(route.refusal);
+  const std::optional<Proxy>& proxy = route.proxy;
 
   GlobalInit();
   std::unique_ptr<CURL, EasyDeleter> easy(Curl().easy_init());
@@ -263,10 +265,16 @@ Response CurlTransport::perform(const Request& request, const BodyWriter* sink) 
   if (totalMs > 0) Curl().easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(totalMs));
   if (sink) Curl().easy_setopt(h, CURLOPT_BUFFERSIZE, kStreamBufferSize);
   // The proxy chosen as the Windows build chooses it, and only that one:
-  // libcurl's own choice from the environment could differ.
-  const auto proxy = ProxyFromEnvironment(scheme, host);
-  Curl().easy_setopt(h, CURLOPT_PROXY, proxy ? proxy->c_str() : "");
+  // libcurl's own choice from the environment could differ. Its credentials
+  // go apart from its URL, so none of libcurl's messages can show them.
+  const std::string proxyURL = proxy ? proxy->scheme + "://" + proxy->HostPort() : "";
+  Curl().easy_setopt(h, CURLOPT_PROXY, proxyURL.c_str());
   Curl().easy_setopt(h, CURLOPT_NOPROXY, "");
+  if (proxy && proxy->HasCredentials()) {
+    Curl().easy_setopt(h, CURLOPT_PROXYUSERNAME, proxy->user.c_str());
+    Curl().easy_setopt(h, CURLOPT_PROXYPASSWORD, proxy->password.c_str());
+    Curl().easy_setopt(h, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+  }
   // The OpenSSL convention for choosing other trusted certificates.
   if (const char* file = Setting("SSL_CERT_FILE")) Curl().easy_setopt(h, CURLOPT_CAINFO, file);
   if (const char* dir = Setting("SSL_CERT_DIR")) Curl().easy_setopt(h, CURLOPT_CAPATH, dir);
@@ -303,12 +311,22 @@ Response CurlTransport::perform(const Request& request, const BodyWriter* sink) 
         throw fail(TotalTimedOut(host, std::chrono::milliseconds(totalMs)));
       throw fail(ConnectTimedOut(host, limits_.connect));
     }
-    // No server, an unknown name and no answer in the words the Windows
-    // build uses too; through a proxy libcurl's own words say which host
-    // failed.
+    // No server, an unknown name, a proxy out of reach or refusing, and no
+    // answer, in the words the Windows build uses too. Through a proxy the
+    // one connection made is to the proxy.
+    if (proxy) {
+      long connectStatus = 0;
+      Curl().easy_getinfo(h, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
+      if (connectStatus == kProxyAuthenticationRequired) throw fail(ProxyRefused(proxy->HostPort()));
+      if (rc == CURLE_COULDNT_RESOLVE_PROXY || rc == CURLE_COULDNT_CONNECT)
+        throw fail(CannotReachProxy(proxy->HostPort()));
+    }
     if (rc == CURLE_COULDNT_RESOLVE_HOST) throw fail(UnknownHost(host));
-    if (rc == CURLE_COULDNT_CONNECT && !proxy) throw fail(CannotConnect(host));
-    if (rc == CURLE_GOT_NOTHING || rc == CURLE_WEIRD_SERVER_REPLY) throw fail(NoAnswer(host));
+    if (rc == CURLE_COULDNT_CONNECT) throw fail(CannotConnect(host));
+    // Bytes without a status line are "HTTP/0.9" to libcurl, which it refuses
+    // under the code of a protocol it does not speak.
+    if (rc == CURLE_GOT_NOTHING || rc == CURLE_WEIRD_SERVER_REPLY || rc == CURLE_UNSUPPORTED_PROTOCOL)
+      throw fail(NoAnswer(host));
     throw fail(error[0] ? error : Curl().easy_strerror(rc));
   }
   // libcurl takes a connection that ends inside the header section for the
@@ -320,6 +338,8 @@ Response CurlTransport::perform(const Request& request, const BodyWriter* sink) 
   Curl().easy_getinfo(h, CURLINFO_HTTP_VERSION, &version);
   response.StatusCode = static_cast<int>(status);
   response.Proto = ProtoName(version);
+  if (proxy && response.StatusCode == kProxyAuthenticationRequired)
+    throw fail(ProxyRefused(proxy->HostPort()));
   try {
     body.Finish();
   } catch (const AnswerFailure& e) {

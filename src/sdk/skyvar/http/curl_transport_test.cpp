@@ -1,20 +1,17 @@
 #include "sdk/skyvar/http/curl_transport.hpp"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
+#include "tests/support/local_http_server.hpp"
 #include "tests/support/scoped_env.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/tls_front.hpp"
 
 namespace sdk::http::curl_transport_test {
 namespace {
-
-using namespace std::chrono_literals;
 
 std::string FailureOf(CurlTransport& transport, const std::string& url) {
   Request request;
@@ -34,20 +31,13 @@ Request Get(const std::string& url) {
 }
 
 TEST(CurlTransport, SslCertFileChoosesTheTrustedCertificates) {
+  testsupport::LocalHttpServer origin;
+  origin.Answer(200, "{}");
+  testsupport::TlsFront front(origin.port(), "127.0.0.1");
+  if (!front.Serves()) GTEST_SKIP() << "no openssl command to make a certificate";
   testsupport::TempDir dir;
-  const std::string key = dir.path() + "/key.pem", cert = dir.path() + "/cert.pem";
-  std::string make =
-      "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
-      "-addext subjectAltName=IP:127.0.0.1 -keyout " +
-      key + " -out " + cert + " >/dev/null 2>&1";
-  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no openssl command to make a certificate";
-  httplib::SSLServer server(cert.c_str(), key.c_str());
-  server.Get("/v1/x",
-             [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "text/plain"); });
-  int port = server.bind_to_any_port("127.0.0.1");
-  std::thread loop([&] { server.listen_after_bind(); });
-  while (!server.is_running()) std::this_thread::sleep_for(1ms);
-  const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/v1/x";
+  const std::string cert = front.CertificateFile();
+  const std::string url = "https://127.0.0.1:" + std::to_string(front.port()) + "/v1/x";
 
   testsupport::ScopedEnv env;
   env.Set("NO_PROXY", "127.0.0.1");
@@ -66,9 +56,6 @@ TEST(CurlTransport, SslCertFileChoosesTheTrustedCertificates) {
             0);
   env.Set("SSL_CERT_DIR", certs);
   EXPECT_EQ(transport.RoundTrip(Get(url)).Body, "{}");
-
-  server.stop();
-  loop.join();
 }
 
 // The libcurl header callback's reading of an answer head.

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "sdk/skyvar/env.hpp"
+#include "sdk/skyvar/http/transport_limits.hpp"
+#include "sdk/skyvar/http/url.hpp"
 #include "support/ascii.hpp"
 
 namespace sdk::http {
@@ -88,16 +90,58 @@ std::optional<std::string> ProxyFromEnvironment(const std::string& scheme, const
   std::string proxy =
       Lower(scheme) == "https" ? FirstSet({"https_proxy", "HTTPS_PROXY"}) : detail::LowerCaseHttpProxy();
   if (proxy.empty()) proxy = FirstSet({"all_proxy", "ALL_PROXY"});
-  if (ProxyHostPort(proxy).empty()) return std::nullopt;
+  if (ParseProxy(proxy).host.empty()) return std::nullopt;
   return proxy;
 }
 
-std::string ProxyHostPort(const std::string& proxy) {
-  std::string hostPort = proxy;
-  if (auto sep = hostPort.find("://"); sep != std::string::npos) hostPort.erase(0, sep + 3);
-  if (auto slash = hostPort.find('/'); slash != std::string::npos) hostPort.erase(slash);
-  if (auto at = hostPort.rfind('@'); at != std::string::npos) hostPort.erase(0, at + 1);
-  return hostPort;
+std::string Proxy::HostPort() const {
+  return host + ":" + port;
+}
+
+Proxy ParseProxy(const std::string& text) {
+  Proxy proxy;
+  std::string_view rest = text;
+  if (auto sep = rest.find("://"); sep != std::string_view::npos) {
+    proxy.scheme = Lower(std::string(rest.substr(0, sep)));
+    rest.remove_prefix(sep + 3);
+  } else {
+    proxy.scheme = "http";
+  }
+  rest = rest.substr(0, rest.find('/'));
+  // The last "@" ends the user-info: a password may hold one unescaped.
+  if (auto at = rest.rfind('@'); at != std::string_view::npos) {
+    const std::string_view userInfo = rest.substr(0, at);
+    rest.remove_prefix(at + 1);
+    const auto colon = userInfo.find(':');
+    const std::string_view user = userInfo.substr(0, colon);
+    const std::string_view password = colon == std::string_view::npos ? "" : userInfo.substr(colon + 1);
+    proxy.user = PercentUnescape(user).value_or(std::string(user));
+    proxy.password = PercentUnescape(password).value_or(std::string(password));
+  }
+  // A colon after an IPv6 address's closing bracket, or the last one of a name.
+  const auto bracket = rest.rfind(']');
+  const auto colon = rest.rfind(':');
+  if (colon != std::string_view::npos && (bracket == std::string_view::npos || colon > bracket)) {
+    proxy.host = std::string(rest.substr(0, colon));
+    proxy.port = std::string(rest.substr(colon + 1));
+  } else {
+    proxy.host = std::string(rest);
+  }
+  if (proxy.port.empty()) proxy.port = proxy.scheme == "https" ? "443" : kDefaultProxyPort;
+  return proxy;
+}
+
+Route RouteTo(const std::string& scheme, const std::string& host) {
+  if (!IsAsciiHost(host)) return {std::nullopt, NonAsciiHost(host)};
+  const auto chosen = ProxyFromEnvironment(scheme, host);
+  if (!chosen) return {};
+  Proxy proxy = ParseProxy(*chosen);
+  if (!IsAsciiHost(proxy.host)) return {std::nullopt, NonAsciiHost(proxy.host)};
+  const bool digits =
+      proxy.port.size() <= 5 && proxy.port.find_first_not_of("0123456789") == std::string::npos;
+  if (!digits || std::stoul(proxy.port) == 0 || std::stoul(proxy.port) > 65535)
+    return {std::nullopt, InvalidProxyPort(proxy.port)};
+  return {std::move(proxy), ""};
 }
 
 }  // namespace sdk::http

@@ -22,8 +22,42 @@ namespace sdk::http {
 /// prefix length ("10.0.0.0/8", "fd00::/8"), the addresses of its network.
 std::optional<std::string> ProxyFromEnvironment(const std::string& scheme, const std::string& host);
 
-/// The proxy's host and port alone, without scheme, user-info or path.
-std::string ProxyHostPort(const std::string& proxy);
+/// A proxy as its URL names it.
+struct Proxy {
+  /// In lower case; "http" when the URL names none.
+  std::string scheme;
+  /// As written, an IPv6 address in brackets.
+  std::string host;
+  /// As written; kDefaultProxyPort (443 for an https proxy) when the URL has none.
+  std::string port;
+  /// The user-info's two parts, percent-decoded.
+  std::string user;
+  std::string password;
+
+  /// Whether the URL carries a user or a password: they go to the proxy as Basic credentials.
+  bool HasCredentials() const { return !user.empty() || !password.empty(); }
+  /// "host:port", the way failures name the proxy: never with its credentials.
+  std::string HostPort() const;
+  bool operator==(const Proxy&) const = default;
+};
+
+/// The port of a proxy whose URL names none, on both builds (libcurl's).
+inline constexpr const char* kDefaultProxyPort = "1080";
+
+/// The parts of a proxy URL ("http://corp%5Cjane:p%40ss@proxy.example.com:3128/",
+/// "proxy.example.com:3128"), unchecked.
+Proxy ParseProxy(const std::string& proxy);
+
+/// How a request to `host` (as the URL writes it) of this scheme goes: the
+/// proxy the environment chooses, or none. A host or proxy that neither
+/// build looks up alike is refused before any lookup, on both builds in the
+/// same words, as is a proxy whose port is not a port.
+struct Route {
+  std::optional<Proxy> proxy;
+  /// Why the request cannot go; empty when it can.
+  std::string refusal;
+};
+Route RouteTo(const std::string& scheme, const std::string& host);
 
 namespace detail {
 /// The http_proxy variable as spelt in lower case only, which a web server's

@@ -64,10 +64,24 @@ TEST_F(ProxyFromEnvironmentTest, NoProxyNamesTheHostsThatGoDirect) {
   EXPECT_NE(ProxyFromEnvironment("https", "api.example.com"), std::nullopt) << "no_proxy before NO_PROXY";
 }
 
-TEST(ProxyHostPort, TheProxysHostAndPortAlone) {
-  EXPECT_EQ(ProxyHostPort("http://user:se@cret@proxy.example.com:3128/"), "proxy.example.com:3128");
-  EXPECT_EQ(ProxyHostPort("proxy.example.com:3128"), "proxy.example.com:3128");
-  EXPECT_EQ(ProxyHostPort("socks5://[::1]:1080"), "[::1]:1080");
+TEST(ParseProxy, TheCredentialsDecodedAndThePortFilledIn) {
+  struct Case {
+    const char* url;
+    Proxy want;
+  } cases[] = {
+      {"http://corp%5Cjane:p%40ss@proxy.example.com:3128/",
+       {"http", "proxy.example.com", "3128", "corp\\jane", "p@ss"}},
+      {"http://user:se@cret@proxy.example.com:3128/",
+       {"http", "proxy.example.com", "3128", "user", "se@cret"}},
+      {"http://jane:@proxy.example.com:3128", {"http", "proxy.example.com", "3128", "jane", ""}},
+      {"http://jane@proxy.example.com", {"http", "proxy.example.com", "1080", "jane", ""}},
+      {"proxy.example.com:3128", {"http", "proxy.example.com", "3128", "", ""}},
+      {"HTTPS://proxy.example.com", {"https", "proxy.example.com", "443", "", ""}},
+      {"socks5://[::1]", {"socks5", "[::1]", "1080", "", ""}},
+      {"socks5://[::1]:1081", {"socks5", "[::1]", "1081", "", ""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseProxy(c.url), c.want) << c.url;
+  EXPECT_EQ(ParseProxy("http://corp%5Cjane:p%40ss@proxy.example.com").HostPort(), "proxy.example.com:1080");
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "sdk/i18n/i18n.hpp"
+#include "sdk/skyvar/http/url.hpp"
+
 namespace sdk::http {
 namespace {
 
@@ -86,11 +89,25 @@ std::string UnknownHost(const std::string& host) {
 }
 
 bool IsAsciiHost(const std::string& host) {
-  return std::all_of(host.begin(), host.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const std::string name = PercentUnescape(host).value_or(host);
+  return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 std::string NonAsciiHost(const std::string& host) {
   return fmt::format("cannot resolve the host name {}: write it in ASCII, as its xn-- form", HostName(host));
+}
+
+std::string CannotReachProxy(const std::string& proxy) {
+  return i18n::T("cannot connect to the proxy {{.Proxy}}", {{"Proxy", proxy}});
+}
+
+std::string ProxyRefused(const std::string& proxy) {
+  return i18n::T("the proxy {{.Proxy}} refused the request with status 407 (proxy authentication required)",
+                 {{"Proxy", proxy}});
+}
+
+std::string InvalidProxyPort(const std::string& port) {
+  return fmt::format("invalid port \"{}\" in the proxy URL", port);
 }
 
 }  // namespace sdk::http

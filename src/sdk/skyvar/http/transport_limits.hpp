@@ -44,6 +44,10 @@ std::chrono::milliseconds StallLimit(const TransportLimits& limits, std::chrono:
 /// the Accept-Encoding value that asks for them.
 inline constexpr const char* kDecodedEncodings = "gzip, deflate";
 
+/// The status of a proxy's refusal for want of credentials, to a CONNECT or
+/// to a request passed through it.
+inline constexpr int kProxyAuthenticationRequired = 407;
+
 /// The reasons a request failed against its limits, found no server or got
 /// no whole answer, each naming the host (as the URL writes it: name and
 /// port). `status` is the answer's, named when it is not a success.
@@ -67,9 +71,19 @@ std::string UndecodableAnswer(const std::string& host, const std::string& coding
 std::string CannotConnect(const std::string& host);
 /// The host's name did not resolve, without a proxy between; `host` may carry its port.
 std::string UnknownHost(const std::string& host);
-/// The host's name is not written in ASCII, which neither build resolves the
-/// same way: none is asked to resolve it.
+/// The host's name is not written in ASCII, as it is or percent-encoded
+/// ("b%C3%BCcher.example.com"), which neither build resolves the same way:
+/// none is asked to resolve it.
 bool IsAsciiHost(const std::string& host);
 std::string NonAsciiHost(const std::string& host);
+/// No connection to the proxy, refused, unreachable or its name unresolved:
+/// the failure names the proxy (`proxy`: its host and port), not the
+/// service, whose host the user would otherwise look at. Translated.
+std::string CannotReachProxy(const std::string& proxy);
+/// The proxy answered 407: it wants credentials it was not given or did not
+/// take. Translated.
+std::string ProxyRefused(const std::string& proxy);
+/// The proxy URL's port is not a port.
+std::string InvalidProxyPort(const std::string& port);
 
 }  // namespace sdk::http

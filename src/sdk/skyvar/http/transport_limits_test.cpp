@@ -6,12 +6,15 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "sdk/i18n/i18n.hpp"
 #include "tests/support/gzip.hpp"
+#include "tests/support/iam_service.hpp"
 #include "tests/support/raw_server.hpp"
 #include "tests/support/scoped_env.hpp"
 #include "tests/support/system.hpp"
@@ -159,7 +162,8 @@ TEST(TransportLimits, AnAnswerPastTheSizeLimitIsRefused) {
   }
 }
 
-TEST(TransportLimits, NoServerAndAnUnknownHostAreToldInTheSameWords) {
+TEST(TransportLimits, NoServerAnUnknownHostAndAProxyOutOfReachAreToldInTheSameWords) {
+  i18n::Init();
   std::string url, host;
   {
     RawServer gone([](RawConnection&) {});
@@ -168,13 +172,26 @@ TEST(TransportLimits, NoServerAndAnUnknownHostAreToldInTheSameWords) {
   }
   // A label longer than a name may have: it fails without a query going out.
   const std::string name = std::string(64, 'q') + ".example.com";
+  const std::string proxyName = std::string(64, 'p') + ".invalid";
   // Closed as soon as the request is read: no answer at all.
   RawServer mute([](RawConnection& c) { c.ReadHead(); });
+  // A server of another protocol, which greets first and waits for its
+  // client's greeting; and the alert a TLS server answers plain HTTP with.
+  RawServer ssh([](RawConnection& c) {
+    c.Send("SSH-2.0-OpenSSH_9.6\r\n");
+    c.ReadHead();
+    c.Read(1);
+  });
+  RawServer tls([](RawConnection& c) {
+    c.ReadHead();
+    c.Send(std::string("\x15\x03\x01\x00\x02\x02\x46", 7));
+  });
   // A proxy set for another scheme, or one the host is exempt from, does not
   // stand between: the failure is the server's, in the same words.
   const std::map<std::string, std::string> unusedProxy = {{"https_proxy", "http://127.0.0.1:1"}},
                                            exemptHost = {{"http_proxy", "http://127.0.0.1:1"},
                                                          {"NO_PROXY", "example.com,127.0.0.1"}};
+  const std::string nonAscii = ": write it in ASCII, as its xn-- form";
   struct Case {
     std::string url;
     std::string reason;
@@ -185,10 +202,29 @@ TEST(TransportLimits, NoServerAndAnUnknownHostAreToldInTheSameWords) {
       {url, "cannot connect to " + host, exemptHost},
       {"http://" + name + ":8080/v1/x", "cannot resolve the host name " + name, {}},
       {"https://" + name + "/v1/x", "cannot resolve the host name " + name, exemptHost},
-      {"http://b\xc3\xbc" + name + "/v1/x",
-       "cannot resolve the host name b\xc3\xbc" + name + ": write it in ASCII, as its xn-- form",
-       {}},
+      {"http://b\xc3\xbc" + name + "/v1/x", "cannot resolve the host name b\xc3\xbc" + name + nonAscii, {}},
+      {"http://b%C3%BC" + name + "/v1/x", "cannot resolve the host name b%C3%BC" + name + nonAscii, {}},
       {mute.URL(), "no valid HTTP answer from " + mute.Host(), {}},
+      {ssh.URL(), "no valid HTTP answer from " + ssh.Host(), {}},
+      {tls.URL(), "no valid HTTP answer from " + tls.Host(), {}},
+      // The proxy stands between: it is what cannot be reached, and its
+      // credentials are no part of the failure.
+      {url, "cannot connect to the proxy 127.0.0.1:1", {{"http_proxy", "http://jane:s3cret@127.0.0.1:1"}}},
+      {"https://" + name + "/v1/x",
+       "cannot connect to the proxy " + proxyName + ":3128",
+       {{"HTTPS_PROXY", "http://jane:s3cret@" + proxyName + ":3128/"}}},
+      {"http://" + name + "/v1/x",
+       "cannot connect to the proxy " + proxyName + ":1080",
+       {{"ALL_PROXY", "http://" + proxyName}}},
+      {"https://" + name + "/v1/x",
+       "cannot resolve the host name pr\xc3\xb6xy.invalid" + nonAscii,
+       {{"https_proxy", "http://pr\xc3\xb6xy.invalid:3128"}}},
+      {"https://" + name + "/v1/x",
+       "cannot resolve the host name pr%C3%B6xy.invalid" + nonAscii,
+       {{"https_proxy", "http://jane:s3cret@pr%C3%B6xy.invalid:3128"}}},
+      {"https://" + name + "/v1/x",
+       "invalid port \"31x\" in the proxy URL",
+       {{"https_proxy", "http://jane:s3cret@" + proxyName + ":31x"}}},
   };
   PlatformTransport transport;
   for (const auto& c : cases) {
@@ -198,6 +234,62 @@ TEST(TransportLimits, NoServerAndAnUnknownHostAreToldInTheSameWords) {
       env.Unset(proxy);
     for (const auto& [variable, value] : c.env) env.Set(variable, value);
     EXPECT_EQ(FailureOf(transport, c.url), "Get \"" + c.url + "\": " + c.reason);
+  }
+}
+
+// The credentials of a proxy URL go to the proxy, percent-decoded, as Basic
+// credentials: with a plain request, and with the CONNECT that opens the
+// tunnel of an HTTPS request. A proxy that refuses them is named with its 407.
+TEST(TransportLimits, AProxyGetsItsCredentialsAndARefusalNamesIt) {
+  i18n::Init();
+  std::mutex mu;
+  std::vector<std::string> heads;
+  RawServer proxy([&](RawConnection& c) {
+    const std::string head = c.ReadHead();
+    {
+      std::lock_guard lock(mu);
+      heads.push_back(head);
+    }
+    c.Send(
+        "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"skyvar\"\r\n"
+        "Content-Length: 0\r\nConnection: close\r\n\r\n");
+  });
+  // How the request to the proxy starts (WinHTTP may add the default port to a plain URL).
+  struct Case {
+    std::string url, userInfo, credentials, requestStart;
+  } cases[] = {
+      {"http://api.orvane.invalid/v1/x", "corp%5Cjane:p%40ss", "corp\\jane:p@ss",
+       "GET http://api.orvane.invalid"},
+      {"http://api.orvane.invalid/v1/x", "jane:", "jane:", "GET http://api.orvane.invalid"},
+      {"https://api.orvane.invalid/v1/x", "corp%5Cjane:p%40ss", "corp\\jane:p@ss",
+       "CONNECT api.orvane.invalid:443 HTTP/1.1\r\n"},
+  };
+  PlatformTransport transport;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url + " with " + c.userInfo);
+    // Wine's WinHTTP sends no credentials with a CONNECT, and takes the
+    // proxy's 407 to it for a failed TLS handshake.
+    if (c.url.starts_with("https:") && testsupport::RunsUnderWine()) continue;
+    testsupport::ScopedEnv env;
+    for (const char* variable : {"no_proxy", "NO_PROXY"}) env.Unset(variable);
+    env.Set(c.url.starts_with("https:") ? "https_proxy" : "http_proxy",
+            "http://" + c.userInfo + "@" + proxy.Host());
+    {
+      std::lock_guard lock(mu);
+      heads.clear();
+    }
+
+    EXPECT_EQ(FailureOf(transport, c.url), "Get \"" + c.url + "\": the proxy " + proxy.Host() +
+                                               " refused the request with status 407 (proxy authentication "
+                                               "required)");
+    std::lock_guard lock(mu);
+    ASSERT_FALSE(heads.empty());
+    // The last: WinHTTP may ask without credentials first and again with them.
+    EXPECT_TRUE(heads.back().starts_with(c.requestStart)) << heads.back();
+    EXPECT_NE(heads.back().find("\r\nProxy-Authorization: Basic " + testsupport::Base64Encode(c.credentials) +
+                                "\r\n"),
+              std::string::npos)
+        << heads.back();
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace sdk::http {
 namespace {
 
@@ -119,13 +121,11 @@ std::string QueryEscape(std::string_view text) {
   return out;
 }
 
-std::optional<std::string> QueryUnescape(std::string_view text) {
+std::optional<std::string> PercentUnescape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '+') {
-      out += ' ';
-    } else if (text[i] == '%') {
+    if (text[i] == '%') {
       if (i + 2 >= text.size() || !IsHex(text[i + 1]) || !IsHex(text[i + 2])) return std::nullopt;
       out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
       i += 2;
@@ -134,6 +134,13 @@ std::optional<std::string> QueryUnescape(std::string_view text) {
     }
   }
   return out;
+}
+
+std::optional<std::string> QueryUnescape(std::string_view text) {
+  // A "+" written as %2B stays a "+": blanks first, escapes after.
+  std::string blanks(text);
+  std::replace(blanks.begin(), blanks.end(), '+', ' ');
+  return PercentUnescape(blanks);
 }
 
 std::string EncodeValues(const Values& values) {

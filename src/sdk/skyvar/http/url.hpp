@@ -48,6 +48,10 @@ using Values = std::map<std::string, std::vector<std::string>>;
 /// becomes "+", every other byte becomes %XX with upper-case digits.
 std::string QueryEscape(std::string_view text);
 
+/// The text with each %XX escape decoded ("+" stays as it is), or none when
+/// an escape is malformed.
+std::optional<std::string> PercentUnescape(std::string_view text);
+
 /// The decoded text ("+" as a blank), or none when an escape is malformed.
 std::optional<std::string> QueryUnescape(std::string_view text);
 

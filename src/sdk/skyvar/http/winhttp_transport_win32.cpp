@@ -206,11 +206,12 @@ Response WinHttpTransport::perform(const Request& request, const BodyWriter* sin
   };
   const Deadline deadline(limits_, std::chrono::milliseconds(totalMs_.load()));
   std::string hostName;  // as failures name it: the URL's host and port
-  std::optional<std::string> proxy;
+  std::optional<Proxy> proxy;
   // A failed call: a wait past a limit is named with that limit; a send
   // that times out has found no connection (the request's bytes are few and
-  // go out at once). No server and an unknown name are told in the Linux
-  // build's words; through a proxy WinHTTP does not say which host failed.
+  // go out at once). No server, an unknown name and a proxy out of reach
+  // are told in the Linux build's words: through a proxy the one connection
+  // made, and the one name looked up, are the proxy's.
   auto failLast = [&](bool sending = false) {
     DWORD error = ::GetLastError();
     if (IsTimeOut(error)) {
@@ -218,8 +219,10 @@ Response WinHttpTransport::perform(const Request& request, const BodyWriter* sin
         return fail(TotalTimedOut(hostName, deadline.total()));
       return fail(sending ? ConnectTimedOut(hostName, limits_.connect) : Stalled(hostName, deadline.stall()));
     }
-    if (!proxy && error == ERROR_WINHTTP_CANNOT_CONNECT) return fail(CannotConnect(hostName));
-    if (!proxy && error == ERROR_WINHTTP_NAME_NOT_RESOLVED) return fail(UnknownHost(hostName));
+    if (error == ERROR_WINHTTP_CANNOT_CONNECT || error == ERROR_WINHTTP_NAME_NOT_RESOLVED) {
+      if (proxy) return fail(CannotReachProxy(proxy->HostPort()));
+      return fail(error == ERROR_WINHTTP_CANNOT_CONNECT ? CannotConnect(hostName) : UnknownHost(hostName));
+    }
     return fail(ErrorText(error));
   };
   if (!IsToken(method)) throw fail(fmt::format("invalid method \"{}\"", method));
@@ -258,13 +261,14 @@ Response WinHttpTransport::perform(const Request& request, const BodyWriter* sin
     }
   }
   if (host.empty()) throw fail("no host in the URL");
-  if (!IsAsciiHost(hostPort)) throw fail(NonAsciiHost(hostPort));
+  Route route = RouteTo(scheme, hostPort);
+  if (!route.refusal.empty()) throw fail(route.refusal);
+  proxy = std::move(route.proxy);
 
-  proxy = ProxyFromEnvironment(scheme, hostPort);
   // No user agent of WinHTTP's own: what goes out is what the trace shows.
   Internet session(::WinHttpOpen(
       nullptr, proxy ? WINHTTP_ACCESS_TYPE_NAMED_PROXY : WINHTTP_ACCESS_TYPE_NO_PROXY,
-      proxy ? Widen(ProxyHostPort(*proxy)).c_str() : WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+      proxy ? Widen(proxy->HostPort()).c_str() : WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
   if (!session) throw failLast();
   DWORD protocols = WINHTTP_PROTOCOL_FLAG_HTTP2;
   // Older systems lack HTTP/2 and keep to HTTP/1.1.
@@ -282,8 +286,20 @@ Response WinHttpTransport::perform(const Request& request, const BodyWriter* sin
   HINTERNET h = handle.get();
   DWORD redirects = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
   ::WinHttpSetOption(h, WINHTTP_OPTION_REDIRECT_POLICY, &redirects, sizeof redirects);
-  // Cookies and credentials of the user's session stay out of it.
-  DWORD off = WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_AUTHENTICATION | WINHTTP_DISABLE_REDIRECTS;
+  // Cookies and credentials of the user's session stay out of it. The
+  // proxy's own credentials, from its URL, go to the proxy alone as Basic
+  // credentials, as libcurl sends them: WinHTTP takes them only while it
+  // handles authentication, and never logs on with the session's.
+  DWORD off = WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_REDIRECTS;
+  if (proxy && proxy->HasCredentials()) {
+    DWORD never = WINHTTP_AUTOLOGON_SECURITY_LEVEL_HIGH;
+    ::WinHttpSetOption(h, WINHTTP_OPTION_AUTOLOGON_POLICY, &never, sizeof never);
+    if (!::WinHttpSetCredentials(h, WINHTTP_AUTH_TARGET_PROXY, WINHTTP_AUTH_SCHEME_BASIC,
+                                 Widen(proxy->user).c_str(), Widen(proxy->password).c_str(), nullptr))
+      throw failLast();
+  } else {
+    off |= WINHTTP_DISABLE_AUTHENTICATION;
+  }
   ::WinHttpSetOption(h, WINHTTP_OPTION_DISABLE_FEATURE, &off, sizeof off);
 
   // Each wait below gets what is left of the whole-request bound, at most.
@@ -315,6 +331,9 @@ Response WinHttpTransport::perform(const Request& request, const BodyWriter* sin
                              WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX))
     throw failLast();
   response.StatusCode = static_cast<int>(status);
+  // A 407 is the proxy's, to the request or to the CONNECT of its tunnel.
+  if (proxy && response.StatusCode == kProxyAuthenticationRequired)
+    throw fail(ProxyRefused(proxy->HostPort()));
   DWORD used = 0;
   size = sizeof used;
   bool http2 = ::WinHttpQueryOption(h, WINHTTP_OPTION_HTTP_PROTOCOL_USED, &used, &size) &&
