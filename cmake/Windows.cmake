@@ -138,8 +138,9 @@ add_executable(quarn_tests ${QUARN_UNIT_TESTS} ${QUARN_TEST_SUPPORT} $<TARGET_OB
 target_include_directories(quarn_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(quarn_tests PRIVATE ${QUARN_WARNINGS})
 # The tests' own code is not optimised, as in the Linux build; the library
-# they test keeps the build's level.
-target_compile_options(quarn_tests PRIVATE -O0)
+# they test keeps the build's level. Unoptimised, a batch of them has more
+# sections than a plain COFF object holds.
+target_compile_options(quarn_tests PRIVATE -O0 -Wa,-mbig-obj)
 set_property(SOURCE src/plugin/i18n/catalog_consistency_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS
              QUARN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_link_libraries(quarn_tests PRIVATE quarn gtest gmock gtest_main)

@@ -389,8 +389,12 @@ class Lexer {
   std::vector<Token> tokens_;
 };
 
+}  // namespace
+
 // ---------------------------------------------------------------- tree
 
+// Outside the anonymous namespace: a template (Template::Tree, declared in
+// the header) holds its tree.
 struct Pipeline;
 
 // One operand of a command.
@@ -422,6 +426,8 @@ struct Node {
   std::vector<Node> list;
   std::vector<Node> else_list;
 };
+
+namespace {
 
 // A number constant as the classic parser reads it: a whole number in
 // decimal, or with a 0x, 0o or 0b prefix, or octal after a leading 0 (so 010
