@@ -31,6 +31,9 @@ class RawConnection {
 /// A TCP server on 127.0.0.1 that hands each connection to `serve` (on a
 /// thread of its own) and closes it afterwards: for servers that misbehave
 /// in ways a real HTTP server library will not (silence, a trickle, too much).
+/// A whole answer to a client that asks again says `Connection: close`, as
+/// a server that closes should: WinHTTP under Wine keeps connections across
+/// sessions, and would send the next request on one that is being closed.
 class RawServer {
  public:
   explicit RawServer(std::function<void(RawConnection&)> serve);

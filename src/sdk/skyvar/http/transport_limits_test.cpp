@@ -314,9 +314,10 @@ TEST(TransportLimits, AStreamedAnswerHasNoSizeBoundAndOtherAnswersKeepIt) {
   for (int i = 0; body.size() < 5000; ++i) body += std::to_string(i) + "\r\n";
   RawServer server([&](RawConnection& c) {
     if (c.ReadHead().find("?gone") != std::string::npos)
-      c.Send("HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone");
+      c.Send("HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 4\r\n\r\ngone");
     else
-      c.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+      c.Send("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " + std::to_string(body.size()) +
+             "\r\n\r\n" + body);
   });
   PlatformTransport transport(TransportLimits{.maxBody = 1000});
   std::string streamed;
@@ -373,10 +374,10 @@ TEST(TransportLimits, ACompressedAnswerIsDecoded) {
   const std::string packed = testsupport::Gzip(plain);
   RawServer server([&](RawConnection& c) {
     if (c.ReadHead().find("\r\nAccept-Encoding: gzip, deflate\r\n") == std::string::npos) {
-      c.Send("HTTP/1.1 400 Bad Request\r\nContent-Length: 18\r\n\r\nno Accept-Encoding");
+      c.Send("HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 18\r\n\r\nno Accept-Encoding");
       return;
     }
-    c.Send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + std::to_string(packed.size()) +
+    c.Send("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Encoding: gzip\r\nContent-Length: " + std::to_string(packed.size()) +
            "\r\n\r\n" + packed);
   });
   PlatformTransport transport;
@@ -398,18 +399,18 @@ TEST(TransportLimits, ACompressedAnswerIsDecoded) {
   }
 }
 
-// An answer as the server sends it, piece by piece.
+// An answer as the server sends it, piece by piece; it closes afterwards.
 using Sends = std::vector<std::string>;
 
 Sends WithLength(const std::string& fields, const std::string& body) {
-  return {"HTTP/1.1 200 OK\r\n" + fields + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+  return {"HTTP/1.1 200 OK\r\nConnection: close\r\n" + fields + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
           body};
 }
 
 // `body` in chunks of `size` bytes, each sent on its own; without the last
 // chunk when `cut`.
 Sends Chunked(const std::string& fields, const std::string& body, std::size_t size, bool cut = false) {
-  Sends sends{"HTTP/1.1 200 OK\r\n" + fields + "Transfer-Encoding: chunked\r\n\r\n"};
+  Sends sends{"HTTP/1.1 200 OK\r\nConnection: close\r\n" + fields + "Transfer-Encoding: chunked\r\n\r\n"};
   for (std::size_t at = 0; at < body.size(); at += size) {
     const std::string chunk = body.substr(at, size);
     char length[32];
