@@ -377,8 +377,8 @@ TEST(TransportLimits, ACompressedAnswerIsDecoded) {
       c.Send("HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 18\r\n\r\nno Accept-Encoding");
       return;
     }
-    c.Send("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Encoding: gzip\r\nContent-Length: " + std::to_string(packed.size()) +
-           "\r\n\r\n" + packed);
+    c.Send("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Encoding: gzip\r\nContent-Length: " +
+           std::to_string(packed.size()) + "\r\n\r\n" + packed);
   });
   PlatformTransport transport;
   ASSERT_EQ(transport.AcceptEncoding(), "gzip, deflate");
@@ -403,8 +403,8 @@ TEST(TransportLimits, ACompressedAnswerIsDecoded) {
 using Sends = std::vector<std::string>;
 
 Sends WithLength(const std::string& fields, const std::string& body) {
-  return {"HTTP/1.1 200 OK\r\nConnection: close\r\n" + fields + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
-          body};
+  return {"HTTP/1.1 200 OK\r\nConnection: close\r\n" + fields +
+          "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body};
 }
 
 // `body` in chunks of `size` bytes, each sent on its own; without the last
