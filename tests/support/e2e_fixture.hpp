@@ -76,7 +76,8 @@ class E2ETest : public ::testing::Test {
   /// messages: the path itself, or its Wine drive form (Z:\tmp\x).
   static std::string ProgramPath(const std::string& path);
 
-  FakeService fake_;
+  FakeService fake_{RunsWindowsProgram() ? FakeService::Connections::ClosedAfterEachAnswer
+                                         : FakeService::Connections::KeptAlive};
   TempHome home_;
 };
 

@@ -136,7 +136,16 @@ class RouteBuilder {
 /// Fail() call. All operations are thread-safe.
 class FakeService {
  public:
-  FakeService();
+  /// Whether a client may send further requests on a connection.
+  enum class Connections {
+    KeptAlive,
+    /// Every answer says "Connection: close". For clients that do not send a
+    /// request again when the service closed its idle connection just as they
+    /// sent it (as WinHTTP under Wine does not, unlike libcurl and WinHTTP on
+    /// Windows): a connection kept alive would fail such a client at random.
+    ClosedAfterEachAnswer,
+  };
+  explicit FakeService(Connections connections = Connections::KeptAlive);
   ~FakeService();
   FakeService(const FakeService&) = delete;
   FakeService& operator=(const FakeService&) = delete;

@@ -40,12 +40,14 @@ struct FakeService::Server {
   httplib::Server http;
 };
 
-FakeService::FakeService() : server_(std::make_unique<Server>()) {
+FakeService::FakeService(Connections connections) : server_(std::make_unique<Server>()) {
   auto& http = server_->http;
   http.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
   // Idle keep-alive connections hold a worker each; a short wait lets the
   // server stop quickly once the test is done.
   http.set_keep_alive_timeout(1);
+  // One request a connection: the library then says so in each answer.
+  if (connections == Connections::ClosedAfterEachAnswer) http.set_keep_alive_max_count(1);
 
   auto record = [](const httplib::Request& req) {
     RecordedRequest r;

@@ -188,7 +188,8 @@ struct FakeService::Server {
   }
 };
 
-FakeService::FakeService() : server_(std::make_unique<Server>()) {
+// Every connection is closed after its answer, whatever is asked.
+FakeService::FakeService(Connections) : server_(std::make_unique<Server>()) {
   WSADATA wsa;
   if (::WSAStartup(MAKEWORD(2, 2), &wsa) != 0) throw std::runtime_error("fake service: no Winsock");
   SOCKET listener = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);

@@ -246,6 +246,23 @@ TEST(FakeService, HandlerExceptionsAndFailCallsFailTheTest) {
   EXPECT_NONFATAL_FAILURE(fake.Verify(), "unexpected request GET /odd?again (its routes were used up)");
 }
 
+TEST(FakeService, SaysItClosesEachConnectionWhenAskedTo) {
+  struct Case {
+    FakeService::Connections connections;
+    bool closes;
+  } cases[] = {{FakeService::Connections::KeptAlive, false},
+               {FakeService::Connections::ClosedAfterEachAnswer, true}};
+  for (const auto& c : cases) {
+    FakeService fake(c.connections);
+    fake.On("GET", "/v1/x").Times(2).Respond(200, "ok");
+    for (int i = 0; i < 2; ++i) {
+      HttpReply reply = Get(fake, "/v1/x");
+      EXPECT_EQ(reply.status, 200);
+      EXPECT_EQ(reply.headers.find("Connection: close") != std::string::npos, c.closes) << reply.headers;
+    }
+  }
+}
+
 TEST(FakeService, ListensOnLoopbackOnly) {
   FakeService fake;
   EXPECT_EQ(fake.BaseUrl(), "http://127.0.0.1:" + std::to_string(fake.port()));
