@@ -141,8 +141,8 @@ class FakeService {
     KeptAlive,
     /// Every answer says "Connection: close". For clients that do not send a
     /// request again when the service closed its idle connection just as they
-    /// sent it (as WinHTTP under Wine does not, unlike libcurl and WinHTTP on
-    /// Windows): a connection kept alive would fail such a client at random.
+    /// sent it (as WinHTTP under Wine does not, unlike libcurl): a connection
+    /// kept alive would fail such a client at random.
     ClosedAfterEachAnswer,
   };
   explicit FakeService(Connections connections = Connections::KeptAlive);
