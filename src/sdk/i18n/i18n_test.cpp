@@ -42,7 +42,7 @@ TEST(RuntimeCatalogs, FieldsAndMissingIds) {
 TEST(RuntimeCatalogs, EveryCatalogHoldsTheSameIdsWithTheSameFields) {
   support::Catalog english;
   support::ParseCatalog(resources::Asset("i18n/resources/en_US.all.json"), english);
-  EXPECT_EQ(english.size(), 20u);
+  EXPECT_EQ(english.size(), 35u);
   auto names = resources::AssetNames();
   EXPECT_EQ(names.size(), 10u);
   for (const auto& name : names) {

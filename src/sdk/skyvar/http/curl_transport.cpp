@@ -128,6 +128,41 @@ std::string ProtoName(long version) {
   }
 }
 
+// Why a request failed before the proxy let it pass, in the words both
+// builds use: the proxy out of reach, refusing, speaking no protocol it
+// should, or failing the TLS handshake of an https:// proxy URL. A SOCKS
+// proxy given a name to look up (socks4, socks5) has it looked up here.
+std::string AtProxy(CURL* h, CURLcode rc, const Proxy& proxy, const std::string& host, const char* error) {
+  const std::string named = proxy.HostPort();
+  switch (rc) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+      return CannotReachProxy(named);
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return UnknownHost(host);
+    case CURLE_PROXY: {
+      long code = CURLPX_OK;
+      Curl().easy_getinfo(h, CURLINFO_PROXY_ERROR, &code);
+      if (code == CURLPX_RESOLVE_HOST) return UnknownHost(host);
+      // The SOCKS proxy's refusals: of the target, or of the credentials.
+      const bool refused =
+          (code >= CURLPX_REPLY_ADDRESS_TYPE_NOT_SUPPORTED && code <= CURLPX_REQUEST_FAILED) ||
+          code == CURLPX_NO_AUTH || code == CURLPX_USER_REJECTED;
+      return refused ? ProxyRefusedTunnel(named, host, 0) : ProxyNoAnswer(named);
+    }
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+      if (proxy.scheme == "https") return NoTlsWithProxy(named, error[0] ? error : Curl().easy_strerror(rc));
+      return ProxyNoAnswer(named);
+    default:
+      return ProxyNoAnswer(named);
+  }
+}
+
 struct EasyDeleter {
   void operator()(CURL* h) const { Curl().easy_cleanup(h); }
 };
@@ -213,6 +248,8 @@ Response CurlTransport::perform(const Request& request, const BodyWriter* sink) 
   const Route route = RouteTo(scheme, host);
   if (!route.refusal.empty()) throw fail(route.refusal);
   const std::optional<Proxy>& proxy = route.proxy;
+  // How failures name the service once a request has passed the proxy.
+  const std::string where = Through(host, proxy);
 
   GlobalInit();
   std::unique_ptr<CURL, EasyDeleter> easy(Curl().easy_init());
@@ -243,7 +280,7 @@ Response CurlTransport::perform(const Request& request, const BodyWriter* sink) 
 
   Response response;
   ResponseHeadParser head(response);
-  AnswerBody body(request, response, sink, limits_, host);
+  AnswerBody body(request, response, sink, limits_, where);
   const std::int64_t totalMs = totalMs_.load();
   Transfer transfer{&body, &response, StallLimit(limits_, std::chrono::milliseconds(totalMs))};
   transfer.handle = h;
@@ -275,9 +312,16 @@ Response CurlTransport::perform(const Request& request, const BodyWriter* sink) 
     Curl().easy_setopt(h, CURLOPT_PROXYPASSWORD, proxy->password.c_str());
     Curl().easy_setopt(h, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
   }
-  // The OpenSSL convention for choosing other trusted certificates.
-  if (const char* file = Setting("SSL_CERT_FILE")) Curl().easy_setopt(h, CURLOPT_CAINFO, file);
-  if (const char* dir = Setting("SSL_CERT_DIR")) Curl().easy_setopt(h, CURLOPT_CAPATH, dir);
+  // The OpenSSL convention for choosing other trusted certificates, for the
+  // service and for a proxy reached over TLS alike.
+  if (const char* file = Setting("SSL_CERT_FILE")) {
+    Curl().easy_setopt(h, CURLOPT_CAINFO, file);
+    Curl().easy_setopt(h, CURLOPT_PROXY_CAINFO, file);
+  }
+  if (const char* dir = Setting("SSL_CERT_DIR")) {
+    Curl().easy_setopt(h, CURLOPT_CAPATH, dir);
+    Curl().easy_setopt(h, CURLOPT_PROXY_CAPATH, dir);
+  }
   Curl().easy_setopt(h, CURLOPT_HEADERFUNCTION, WriteHeader);
   Curl().easy_setopt(h, CURLOPT_HEADERDATA, &head);
   if (method == "HEAD") {
@@ -294,39 +338,45 @@ Response CurlTransport::perform(const Request& request, const BodyWriter* sink) 
   if (transfer.sinkError) std::rethrow_exception(transfer.sinkError);
   if (!transfer.failure.empty()) throw fail(transfer.failure);
   if (rc != CURLE_OK) {
-    if (transfer.stalled) {
+    curl_off_t pretransfer = 0;
+    Curl().easy_getinfo(h, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+    // Past the connection: the proxy's part and the TLS handshake are done.
+    const bool connected = pretransfer > 0;
+    long connectStatus = 0;
+    if (proxy) Curl().easy_getinfo(h, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
+    const bool tunnelOpen = connectStatus >= 200 && connectStatus <= 299;
+    if (connectStatus == kProxyAuthenticationRequired) throw fail(ProxyRefused(proxy->HostPort()));
+    if (connectStatus != 0 && !tunnelOpen)
+      throw fail(ProxyRefusedTunnel(proxy->HostPort(), host, connectStatus));
+    // Until the proxy has let the request pass (answered its CONNECT, ended
+    // its SOCKS handshake, taken a plain request), a failure is the proxy's.
+    const bool atProxy = proxy && !connected && !tunnelOpen;
+    if (transfer.stalled || rc == CURLE_OPERATION_TIMEDOUT) {
       // A silence as long as the whole-request bound has used that bound up.
-      if (totalMs > 0 && transfer.stall.count() >= totalMs)
-        throw fail(TotalTimedOut(host, std::chrono::milliseconds(totalMs)));
-      throw fail(Stalled(host, transfer.stall));
+      // Before the connection, the connect limit or the whole-request bound,
+      // the smaller, applied; after, only the latter is left to pass.
+      // libcurl's timers may fire a little before our own clock says the
+      // bound has passed, so the clock does not decide.
+      const bool whole = totalMs > 0 && (transfer.stalled ? transfer.stall.count() >= totalMs
+                                                          : connected || totalMs <= limits_.connect.count());
+      const auto limit = whole              ? std::chrono::milliseconds(totalMs)
+                         : transfer.stalled ? transfer.stall
+                                            : limits_.connect;
+      if (atProxy) throw fail(ProxySilent(proxy->HostPort(), limit, whole));
+      if (whole) throw fail(TotalTimedOut(where, limit));
+      throw fail(transfer.stalled ? Stalled(where, limit) : ConnectTimedOut(where, limit));
     }
-    if (rc == CURLE_OPERATION_TIMEDOUT) {
-      // Once connected only the whole-request bound is left to pass; before,
-      // the smaller of the two did. libcurl's timers may fire a little before
-      // our own clock says the bound has passed, so the clock does not decide.
-      curl_off_t connectedAfter = 0;
-      const bool connected =
-          Curl().easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &connectedAfter) == CURLE_OK && connectedAfter > 0;
-      if (totalMs > 0 && (connected || totalMs <= limits_.connect.count()))
-        throw fail(TotalTimedOut(host, std::chrono::milliseconds(totalMs)));
-      throw fail(ConnectTimedOut(host, limits_.connect));
-    }
-    // No server, an unknown name, a proxy out of reach or refusing, and no
-    // answer, in the words the Windows build uses too. Through a proxy the
-    // one connection made is to the proxy.
-    if (proxy) {
-      long connectStatus = 0;
-      Curl().easy_getinfo(h, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
-      if (connectStatus == kProxyAuthenticationRequired) throw fail(ProxyRefused(proxy->HostPort()));
-      if (rc == CURLE_COULDNT_RESOLVE_PROXY || rc == CURLE_COULDNT_CONNECT)
-        throw fail(CannotReachProxy(proxy->HostPort()));
-    }
+    if (atProxy) throw fail(AtProxy(h, rc, *proxy, host, error));
+    if (tunnelOpen && !connected && rc == CURLE_SSL_CONNECT_ERROR)
+      throw fail(NoTlsThroughProxy(host, proxy->HostPort()));
+    // No server, an unknown name and no answer, in the words the Windows
+    // build uses too.
     if (rc == CURLE_COULDNT_RESOLVE_HOST) throw fail(UnknownHost(host));
     if (rc == CURLE_COULDNT_CONNECT) throw fail(CannotConnect(host));
     // Bytes without a status line are "HTTP/0.9" to libcurl, which it refuses
     // under the code of a protocol it does not speak.
     if (rc == CURLE_GOT_NOTHING || rc == CURLE_WEIRD_SERVER_REPLY || rc == CURLE_UNSUPPORTED_PROTOCOL)
-      throw fail(NoAnswer(host));
+      throw fail(NoAnswer(where));
     throw fail(error[0] ? error : Curl().easy_strerror(rc));
   }
   // libcurl takes a connection that ends inside the header section for the
@@ -338,6 +388,7 @@ Response CurlTransport::perform(const Request& request, const BodyWriter* sink) 
   Curl().easy_getinfo(h, CURLINFO_HTTP_VERSION, &version);
   response.StatusCode = static_cast<int>(status);
   response.Proto = ProtoName(version);
+  if (!IsHttpStatus(response.StatusCode)) throw fail(NoAnswer(where));
   if (proxy && response.StatusCode == kProxyAuthenticationRequired)
     throw fail(ProxyRefused(proxy->HostPort()));
   try {

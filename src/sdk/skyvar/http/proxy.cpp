@@ -1,8 +1,11 @@
 #include "sdk/skyvar/http/proxy.hpp"
 
-#include <cctype>
-#include <cstdlib>
+#include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
+
+#include "sdk/i18n/i18n.hpp"
 #include "sdk/skyvar/env.hpp"
 #include "sdk/skyvar/http/transport_limits.hpp"
 #include "sdk/skyvar/http/url.hpp"
@@ -13,12 +16,40 @@ namespace {
 
 using support::Lower;
 
-std::string FirstSet(std::initializer_list<const char*> names) {
+std::string_view TrimBlanks(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r\n";
+  const auto first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+// The first of the variables that holds more than blanks.
+std::optional<ProxySetting> FirstSet(std::initializer_list<const char*> names) {
   for (const char* name : names) {
-    auto value = skyvar::Getenv(name);
-    if (!value.empty()) return value;
+    const std::string set = skyvar::Getenv(name);
+    if (const auto value = TrimBlanks(set); !value.empty()) return ProxySetting{name, std::string(value)};
   }
-  return "";
+  return std::nullopt;
+}
+
+// A "name:port" or "[v6]:port" cut into its two parts; a bare IPv6 address
+// (more than one colon, no brackets) has no port.
+std::pair<std::string_view, std::string_view> SplitPort(std::string_view text) {
+  const auto colon = text.rfind(':');
+  if (colon == std::string_view::npos) return {text, {}};
+  if (text.front() == '[') {
+    if (colon == 0 || text[colon - 1] != ']') return {text, {}};
+  } else if (text.find(':') != colon) {
+    return {text, {}};
+  }
+  return {text.substr(0, colon), text.substr(colon + 1)};
+}
+
+bool IsPort(std::string_view digits) {
+  if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+    return false;
+  const auto value = std::stoul(std::string(digits));
+  return value > 0 && value <= 65535;
 }
 
 // Whether the address `host` lies in `entry`, an address with an optional
@@ -46,8 +77,8 @@ bool InNetwork(const std::array<unsigned char, 16>& host, bool v6, std::string_v
   return true;
 }
 
-// `name`: the host without port or brackets.
-bool Bypassed(const std::string& name, const std::string& noProxy) {
+// `name`: the host without port or brackets; `port`: the request's.
+bool Bypassed(const std::string& name, std::string_view port, const std::string& noProxy) {
   if (noProxy.empty()) return false;
   if (noProxy == "*") return true;
   std::optional<std::array<unsigned char, 16>> address;
@@ -58,9 +89,13 @@ bool Bypassed(const std::string& name, const std::string& noProxy) {
   std::string_view rest = noProxy;
   while (!rest.empty()) {
     const auto end = rest.find_first_of(", \t");
-    std::string_view entry = rest.substr(0, end);
+    auto [entry, entryPort] = SplitPort(rest.substr(0, end));
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     if (entry.empty()) continue;
+    // An entry with a port is for that port alone.
+    if (!entryPort.empty() && !(IsPort(entryPort) && IsPort(port) &&
+                                std::stoul(std::string(entryPort)) == std::stoul(std::string(port))))
+      continue;
     if (address) {
       if (InNetwork(*address, v6, entry)) return true;
       continue;
@@ -76,38 +111,119 @@ bool Bypassed(const std::string& name, const std::string& noProxy) {
   return false;
 }
 
+// Whether `text` can be a URL's scheme: a letter, then letters, digits, "+", "-" or ".".
+bool IsScheme(std::string_view text) {
+  if (text.empty() || !std::isalpha(static_cast<unsigned char>(text.front()))) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+  });
+}
+
+// The words for a proxy URL that cannot be used: they name the variable, and
+// nothing of the URL that may be part of a user or password.
+std::string ProxyUrlAtAfterHost(const std::string& variable) {
+  return i18n::T(
+      "the proxy URL in {{.Variable}} has an \"@\" after its host: write \"/\", \"?\", \"#\" and \"@\" "
+      "in its user and password percent-encoded (%2F, %3F, %23, %40)",
+      {{"Variable", variable}});
+}
+
+std::string ProxyUrlWithoutHost(const std::string& variable) {
+  return i18n::T("the proxy URL in {{.Variable}} names no host", {{"Variable", variable}});
+}
+
+std::string ProxyUrlInvalidPort(const std::string& variable) {
+  return i18n::T("the proxy URL in {{.Variable}} has an invalid port", {{"Variable", variable}});
+}
+
+std::string ProxySchemeUnknown(const std::string& variable, const std::string& scheme) {
+  return i18n::T(
+      "the proxy URL in {{.Variable}} has the scheme \"{{.Scheme}}\", which is not a proxy's: use http, "
+      "https, socks4, socks4a, socks5 or socks5h",
+      {{"Variable", variable}, {"Scheme", scheme}});
+}
+
+std::string ProxyOverTlsUnsupported(const std::string& variable, const std::string& scheme) {
+  return i18n::T(
+      "the proxy URL in {{.Variable}} has the scheme \"{{.Scheme}}\": the Windows build cannot reach a proxy "
+      "over TLS",
+      {{"Variable", variable}, {"Scheme", scheme}});
+}
+
+std::string ProxyNotHttpUnsupported(const std::string& variable, const std::string& scheme) {
+  return i18n::T(
+      "the proxy URL in {{.Variable}} has the scheme \"{{.Scheme}}\": the Windows build speaks to HTTP "
+      "proxies only",
+      {{"Variable", variable}, {"Scheme", scheme}});
+}
+
+// The kinds of proxy, and which client reaches each.
+struct ProxyScheme {
+  std::string_view name;
+  // Why WinHTTP does not reach it; empty when it does. libcurl reaches them all.
+  std::string (*winHttpRefusal)(const std::string& variable, const std::string& scheme);
+};
+constexpr ProxyScheme kProxySchemes[] = {
+    {"http", nullptr},
+    {"https", ProxyOverTlsUnsupported},
+    {"socks4", ProxyNotHttpUnsupported},
+    {"socks4a", ProxyNotHttpUnsupported},
+    {"socks5", ProxyNotHttpUnsupported},
+    {"socks5h", ProxyNotHttpUnsupported},
+};
+
 }  // namespace
 
-std::optional<std::string> ProxyFromEnvironment(const std::string& scheme, const std::string& host) {
-  // The host without a port or IPv6 brackets.
-  std::string name = host;
-  if (!name.empty() && name.front() == '[') {
-    name = name.substr(1, name.find(']') - 1);
-  } else if (auto colon = name.rfind(':'); colon != std::string::npos) {
-    name.erase(colon);
+std::optional<ProxySetting> ProxyFromEnvironment(const std::string& scheme, const std::string& host) {
+  // The host without a port or IPv6 brackets, and the port it is asked on.
+  auto [name, port] = SplitPort(host);
+  if (name.size() > 1 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
+  const bool https = Lower(scheme) == "https";
+  if (port.empty()) port = https ? "443" : "80";
+  const auto noProxy = FirstSet({"no_proxy", "NO_PROXY"});
+  if (noProxy && Bypassed(std::string(name), port, noProxy->value)) return std::nullopt;
+  std::optional<ProxySetting> proxy;
+  if (https) {
+    proxy = FirstSet({"https_proxy", "HTTPS_PROXY"});
+  } else if (const std::string set = detail::LowerCaseHttpProxy(); !TrimBlanks(set).empty()) {
+    proxy = ProxySetting{"http_proxy", std::string(TrimBlanks(set))};
   }
-  if (Bypassed(name, FirstSet({"no_proxy", "NO_PROXY"}))) return std::nullopt;
-  std::string proxy =
-      Lower(scheme) == "https" ? FirstSet({"https_proxy", "HTTPS_PROXY"}) : detail::LowerCaseHttpProxy();
-  if (proxy.empty()) proxy = FirstSet({"all_proxy", "ALL_PROXY"});
-  if (ParseProxy(proxy).host.empty()) return std::nullopt;
-  return proxy;
+  return proxy ? proxy : FirstSet({"all_proxy", "ALL_PROXY"});
 }
 
 std::string Proxy::HostPort() const {
   return host + ":" + port;
 }
 
-Proxy ParseProxy(const std::string& text) {
+Route ReadProxy(const ProxySetting& setting, ProxyClient client) {
+  const std::string& variable = setting.variable;
   Proxy proxy;
-  std::string_view rest = text;
-  if (auto sep = rest.find("://"); sep != std::string_view::npos) {
-    proxy.scheme = Lower(std::string(rest.substr(0, sep)));
+  std::string_view rest = setting.value;
+  // Text before "://" that cannot be a scheme is no scheme: it may be a user
+  // or password, and is never quoted.
+  if (auto sep = rest.find("://"); sep != std::string_view::npos && IsScheme(rest.substr(0, sep))) {
+    proxy.scheme = Lower(rest.substr(0, sep));
     rest.remove_prefix(sep + 3);
   } else {
     proxy.scheme = "http";
   }
-  rest = rest.substr(0, rest.find('/'));
+  const auto kind = std::find_if(std::begin(kProxySchemes), std::end(kProxySchemes),
+                                 [&](const ProxyScheme& s) { return s.name == proxy.scheme; });
+  if (client == ProxyClient::kWinHttp) {
+    if (kind == std::end(kProxySchemes))
+      return {std::nullopt, ProxyNotHttpUnsupported(variable, proxy.scheme)};
+    if (kind->winHttpRefusal) return {std::nullopt, kind->winHttpRefusal(variable, proxy.scheme)};
+  } else if (kind == std::end(kProxySchemes)) {
+    return {std::nullopt, ProxySchemeUnknown(variable, proxy.scheme)};
+  }
+
+  // The host part ends at the first "/", "?" or "#". An "@" after it means
+  // a user or password holds one of them unescaped: where the URL is cut
+  // would take part of the password for the host or port.
+  const auto end = rest.find_first_of("/?#");
+  if (end != std::string_view::npos && rest.find('@', end) != std::string_view::npos)
+    return {std::nullopt, ProxyUrlAtAfterHost(variable)};
+  rest = rest.substr(0, end);
   // The last "@" ends the user-info: a password may hold one unescaped.
   if (auto at = rest.rfind('@'); at != std::string_view::npos) {
     const std::string_view userInfo = rest.substr(0, at);
@@ -127,21 +243,22 @@ Proxy ParseProxy(const std::string& text) {
   } else {
     proxy.host = std::string(rest);
   }
+  if (proxy.host.empty() || proxy.host == "[]") return {std::nullopt, ProxyUrlWithoutHost(variable)};
   if (proxy.port.empty()) proxy.port = proxy.scheme == "https" ? "443" : kDefaultProxyPort;
-  return proxy;
+  if (!IsPort(proxy.port)) return {std::nullopt, ProxyUrlInvalidPort(variable)};
+  if (!IsAsciiHost(proxy.host)) return {std::nullopt, NonAsciiHost(proxy.host)};
+  return {std::move(proxy), ""};
 }
 
 Route RouteTo(const std::string& scheme, const std::string& host) {
   if (!IsAsciiHost(host)) return {std::nullopt, NonAsciiHost(host)};
-  const auto chosen = ProxyFromEnvironment(scheme, host);
-  if (!chosen) return {};
-  Proxy proxy = ParseProxy(*chosen);
-  if (!IsAsciiHost(proxy.host)) return {std::nullopt, NonAsciiHost(proxy.host)};
-  const bool digits =
-      proxy.port.size() <= 5 && proxy.port.find_first_not_of("0123456789") == std::string::npos;
-  if (!digits || std::stoul(proxy.port) == 0 || std::stoul(proxy.port) > 65535)
-    return {std::nullopt, InvalidProxyPort(proxy.port)};
-  return {std::move(proxy), ""};
+  const auto setting = ProxyFromEnvironment(scheme, host);
+  if (!setting) return {};
+  return ReadProxy(*setting, detail::kProxyClient);
+}
+
+std::string Through(const std::string& host, const std::optional<Proxy>& proxy) {
+  return proxy ? fmt::format("{} through the proxy {}", host, proxy->HostPort()) : host;
 }
 
 }  // namespace sdk::http

@@ -5,22 +5,33 @@
 #include <string>
 #include <string_view>
 
-// The proxy a request goes through, chosen from the environment in one
-// place for both builds, so each build routes a request alike and knows
-// whether a failure to connect was the server's or the proxy's.
+// The proxy a request goes through, chosen from the environment and read in
+// one place for both builds, so each build routes a request alike, refuses
+// the same settings in the same words, and knows whether a failure was the
+// service's or the proxy's.
 namespace sdk::http {
 
-/// The proxy the environment names for a URL of this scheme ("http" or
-/// "https") and host (as the URL writes it, port and IPv6 brackets allowed),
-/// as the variable holds it ("http://user:secret@proxy.example.com:3128/"),
-/// or none when the request goes direct: https_proxy or HTTPS_PROXY for
-/// https, http_proxy (in lower case only) for http, else all_proxy or
-/// ALL_PROXY; none when no_proxy or NO_PROXY names the host. That list is
-/// "*" for every host, or names separated by commas or blanks: a name
-/// matches itself and the names under it ("example.com" and ".example.com"
-/// both match "api.example.com"), an address matches itself or, with a
-/// prefix length ("10.0.0.0/8", "fd00::/8"), the addresses of its network.
-std::optional<std::string> ProxyFromEnvironment(const std::string& scheme, const std::string& host);
+/// A proxy variable that is set: its name as spelt ("HTTPS_PROXY") and its
+/// value without the blanks around it.
+struct ProxySetting {
+  std::string variable;
+  std::string value;
+  bool operator==(const ProxySetting&) const = default;
+};
+
+/// The proxy setting the environment names for a URL of this scheme ("http"
+/// or "https") and host (as the URL writes it, port and IPv6 brackets
+/// allowed), or none when the request goes direct: https_proxy or
+/// HTTPS_PROXY for https, http_proxy (in lower case only) for http, else
+/// all_proxy or ALL_PROXY; a value that is blank counts as unset. None when
+/// no_proxy or NO_PROXY names the host. That list is "*" for every host, or
+/// entries separated by commas or blanks: a name matches itself and the
+/// names under it ("example.com" and ".example.com" both match
+/// "api.example.com"), an address matches itself or, with a prefix length
+/// ("10.0.0.0/8", "fd00::/8"), the addresses of its network. An entry with
+/// a port ("api.example.com:8443", "[::1]:8443") matches on that port only
+/// (a URL without one is on its scheme's), one without on every port.
+std::optional<ProxySetting> ProxyFromEnvironment(const std::string& scheme, const std::string& host);
 
 /// A proxy as its URL names it.
 struct Proxy {
@@ -34,7 +45,8 @@ struct Proxy {
   std::string user;
   std::string password;
 
-  /// Whether the URL carries a user or a password: they go to the proxy as Basic credentials.
+  /// Whether the URL carries a user or a password: they go to the proxy as
+  /// its credentials.
   bool HasCredentials() const { return !user.empty() || !password.empty(); }
   /// "host:port", the way failures name the proxy: never with its credentials.
   std::string HostPort() const;
@@ -44,22 +56,41 @@ struct Proxy {
 /// The port of a proxy whose URL names none, on both builds (libcurl's).
 inline constexpr const char* kDefaultProxyPort = "1080";
 
-/// The parts of a proxy URL ("http://corp%5Cjane:p%40ss@proxy.example.com:3128/",
-/// "proxy.example.com:3128"), unchecked.
-Proxy ParseProxy(const std::string& proxy);
+/// The client that speaks to the proxy, which decides the kinds of proxy a
+/// build reaches: libcurl speaks HTTP, HTTP over TLS and SOCKS to a proxy,
+/// WinHTTP plain HTTP alone.
+enum class ProxyClient { kCurl, kWinHttp };
 
-/// How a request to `host` (as the URL writes it) of this scheme goes: the
-/// proxy the environment chooses, or none. A host or proxy that neither
-/// build looks up alike is refused before any lookup, on both builds in the
-/// same words, as is a proxy whose port is not a port.
+/// How a request goes: through `proxy`, direct (neither proxy nor refusal),
+/// or not at all (`refusal`, why not: in the program's words, never quoting
+/// what may be a credential).
 struct Route {
   std::optional<Proxy> proxy;
-  /// Why the request cannot go; empty when it can.
   std::string refusal;
 };
+
+/// The proxy `setting` names, or why `client` cannot use it. A URL reads
+/// [scheme://][user[:password]@]host[:port][/...]: a scheme that is not one
+/// of a proxy (http, https, socks4, socks4a, socks5, socks5h) or that the
+/// client does not speak, an "@" after the host (a "/", "?" or "#" in a
+/// password left unescaped), no host, a port that is not one, or a host not
+/// written in ASCII is refused.
+Route ReadProxy(const ProxySetting& setting, ProxyClient client);
+
+/// How a request to `host` (as the URL writes it) of this scheme goes on
+/// this build: the proxy the environment chooses, read by ReadProxy, or
+/// direct. A host that neither build looks up alike is refused before any
+/// lookup, on both builds in the same words.
 Route RouteTo(const std::string& scheme, const std::string& host);
 
+/// `host` as failures name it once the request has passed the proxy: with
+/// the proxy it went through ("api.example.com through the proxy
+/// proxy.example.com:3128"), so the user knows which way it went.
+std::string Through(const std::string& host, const std::optional<Proxy>& proxy);
+
 namespace detail {
+/// This build's client.
+extern const ProxyClient kProxyClient;
 /// The http_proxy variable as spelt in lower case only, which a web server's
 /// CGI environment cannot set from a request header (its HTTP_PROXY).
 std::string LowerCaseHttpProxy();

@@ -6,6 +6,8 @@
 
 namespace sdk::http::detail {
 
+const ProxyClient kProxyClient = ProxyClient::kCurl;
+
 std::string LowerCaseHttpProxy() {
   const char* value = std::getenv("http_proxy");
   return value ? value : "";

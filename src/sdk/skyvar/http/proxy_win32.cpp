@@ -11,6 +11,8 @@
 
 namespace sdk::http::detail {
 
+const ProxyClient kProxyClient = ProxyClient::kWinHttp;
+
 // Windows finds a variable by its name in any case, yet its block keeps each
 // name as it was set: this reads the one spelt exactly so.
 std::string LowerCaseHttpProxy() {

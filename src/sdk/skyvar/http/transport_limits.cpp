@@ -106,8 +106,46 @@ std::string ProxyRefused(const std::string& proxy) {
                  {{"Proxy", proxy}});
 }
 
-std::string InvalidProxyPort(const std::string& port) {
-  return fmt::format("invalid port \"{}\" in the proxy URL", port);
+std::string ProxyRefusedTunnel(const std::string& proxy, const std::string& service, int status) {
+  if (status == 0)
+    return i18n::T("the proxy {{.Proxy}} refused the tunnel to {{.Service}}",
+                   {{"Proxy", proxy}, {"Service", service}});
+  return i18n::T("the proxy {{.Proxy}} refused the tunnel to {{.Service}} with status {{.Status}}",
+                 {{"Proxy", proxy}, {"Service", service}, {"Status", std::to_string(status)}});
+}
+
+std::string ProxyNoAnswer(const std::string& proxy) {
+  return i18n::T("no valid answer from the proxy {{.Proxy}}", {{"Proxy", proxy}});
+}
+
+std::string ProxySilent(const std::string& proxy, std::chrono::milliseconds limit, bool httpTimeOut) {
+  const bool seconds = limit.count() % 1000 == 0;
+  const support::TemplateValues values = {
+      {"Proxy", proxy}, {"Count", std::to_string(seconds ? limit.count() / 1000 : limit.count())}};
+  if (httpTimeOut) {
+    return seconds
+               ? i18n::T("no answer from the proxy {{.Proxy}} within {{.Count}} seconds (the HTTP time-out)",
+                         values)
+               : i18n::T(
+                     "no answer from the proxy {{.Proxy}} within {{.Count}} milliseconds (the HTTP time-out)",
+                     values);
+  }
+  return seconds ? i18n::T("no answer from the proxy {{.Proxy}} within {{.Count}} seconds", values)
+                 : i18n::T("no answer from the proxy {{.Proxy}} within {{.Count}} milliseconds", values);
+}
+
+std::string NoTlsThroughProxy(const std::string& service, const std::string& proxy) {
+  return i18n::T("no TLS session with {{.Service}} through the proxy {{.Proxy}}",
+                 {{"Service", service}, {"Proxy", proxy}});
+}
+
+std::string NoTlsWithProxy(const std::string& proxy, const std::string& reason) {
+  return i18n::T("no TLS session with the proxy {{.Proxy}}: {{.Reason}}",
+                 {{"Proxy", proxy}, {"Reason", reason}});
+}
+
+bool IsHttpStatus(int status) {
+  return status >= 100 && status <= 599;
 }
 
 }  // namespace sdk::http

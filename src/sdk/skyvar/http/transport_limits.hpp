@@ -83,7 +83,24 @@ std::string CannotReachProxy(const std::string& proxy);
 /// The proxy answered 407: it wants credentials it was not given or did not
 /// take. Translated.
 std::string ProxyRefused(const std::string& proxy);
-/// The proxy URL's port is not a port.
-std::string InvalidProxyPort(const std::string& port);
+/// The proxy answered the CONNECT of the tunnel to `service` with neither a
+/// success nor 407; `status` 0 for a refusal without one (a SOCKS proxy's).
+/// Translated.
+std::string ProxyRefusedTunnel(const std::string& proxy, const std::string& service, int status);
+/// The proxy answered with bytes of no protocol it should speak, or closed
+/// before it answered. Translated.
+std::string ProxyNoAnswer(const std::string& proxy);
+/// The proxy was silent past `limit`, the connect limit or the host's HTTP
+/// time-out (`httpTimeOut`), before it let the request pass. Translated.
+std::string ProxySilent(const std::string& proxy, std::chrono::milliseconds limit, bool httpTimeOut);
+/// The tunnel through the proxy to `service` ended, or carried no TLS, before
+/// a TLS session with the service began. Translated.
+std::string NoTlsThroughProxy(const std::string& service, const std::string& proxy);
+/// No TLS session with a proxy reached over TLS (an https:// proxy URL), for
+/// `reason`. Translated.
+std::string NoTlsWithProxy(const std::string& proxy, const std::string& reason);
+/// Whether a status line's code is one HTTP defines (100 to 599): any other
+/// is no valid HTTP answer.
+bool IsHttpStatus(int status);
 
 }  // namespace sdk::http

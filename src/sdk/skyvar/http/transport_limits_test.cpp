@@ -223,7 +223,7 @@ TEST(TransportLimits, NoServerAnUnknownHostAndAProxyOutOfReachAreToldInTheSameWo
        "cannot resolve the host name pr%C3%B6xy.invalid" + nonAscii,
        {{"https_proxy", "http://jane:s3cret@pr%C3%B6xy.invalid:3128"}}},
       {"https://" + name + "/v1/x",
-       "invalid port \"31x\" in the proxy URL",
+       "the proxy URL in https_proxy has an invalid port",
        {{"https_proxy", "http://jane:s3cret@" + proxyName + ":31x"}}},
   };
   PlatformTransport transport;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sdk/skyvar/http/message.hpp"
+#include "sdk/skyvar/http/proxy.hpp"
 #include "sdk/skyvar/http/transport_limits.hpp"
 
 namespace sdk::http {
@@ -39,5 +40,9 @@ class WinHttpTransport : public RoundTripper {
   TransportLimits limits_;
   std::atomic<std::int64_t> totalMs_{0};
 };
+
+/// The proxy's name as WinHTTP takes it ("proxy.example.com:3128",
+/// "[::1]:3128"): host and port, never its scheme or credentials.
+std::wstring WinHttpProxyName(const Proxy& proxy);
 
 }  // namespace sdk::http

@@ -86,6 +86,8 @@ std::string ErrorText(DWORD error) {
       return "the server's certificate could not be verified";
     case ERROR_WINHTTP_INVALID_SERVER_RESPONSE:
       return "the server sent an invalid answer";
+    case ERROR_WINHTTP_SECURE_CHANNEL_ERROR:
+      return "the TLS handshake failed";
     case ERROR_WINHTTP_INVALID_URL:
     case ERROR_WINHTTP_UNRECOGNIZED_SCHEME:
       return "the URL is invalid";
@@ -99,7 +101,7 @@ std::string ErrorText(DWORD error) {
                              nullptr);
   std::string message = n ? std::string(Trim(Narrow(std::wstring_view(text, n)))) : "";
   if (text) ::LocalFree(text);
-  return message.empty() ? fmt::format("WinHTTP error {}", error) : message;
+  return message.empty() ? fmt::format("the request failed with WinHTTP error {}", error) : message;
 }
 
 struct InternetCloser {
@@ -136,14 +138,17 @@ class Deadline {
     return std::min(limit, left);
   }
   // Sets the next waits on `h`: to connect, and without a byte either way.
-  void Apply(HINTERNET h) const {
+  // While `connecting` (the send: connecting, a proxy's answer to the
+  // CONNECT, the TLS handshake), a wait for a byte is held to the connect
+  // limit, as libcurl holds it.
+  void Apply(HINTERNET h, bool connecting = false) const {
     const auto connectWait = Within(limits_.connect);
-    const auto stallWait = Within(stall_);
+    const auto stallWait = connecting ? connectWait : Within(stall_);
     // A wait shortened to what is left of the whole-request bound ends at
     // that bound: its time-out is the bound's, however WinHTTP's timer and
     // our clock differ by a few milliseconds.
     connectShortened_ = connectWait < limits_.connect;
-    stallShortened_ = stallWait < stall_;
+    stallShortened_ = !connecting && stallWait < stall_;
     int connect = Milliseconds(connectWait);
     int stall = Milliseconds(stallWait);
     ::WinHttpSetTimeouts(h, connect, connect, stall, stall);
@@ -163,6 +168,17 @@ class Deadline {
   mutable bool stallShortened_ = false;
 };
 
+// Whether the request's connection carries a TLS session with the service.
+bool HasServerCertificate(HINTERNET request) {
+  WINHTTP_CERTIFICATE_INFO info{};
+  DWORD size = sizeof info;
+  if (!::WinHttpQueryOption(request, WINHTTP_OPTION_SECURITY_CERTIFICATE_STRUCT, &info, &size)) return false;
+  for (LPWSTR text : {info.lpszSubjectInfo, info.lpszIssuerInfo, info.lpszProtocolName,
+                      info.lpszSignatureAlgName, info.lpszEncryptionAlgName})
+    if (text) ::LocalFree(text);
+  return true;
+}
+
 std::wstring QueryText(HINTERNET request, DWORD what) {
   DWORD size = 0;
   ::WinHttpQueryHeaders(request, what, WINHTTP_HEADER_NAME_BY_INDEX, WINHTTP_NO_OUTPUT_BUFFER, &size,
@@ -177,6 +193,12 @@ std::wstring QueryText(HINTERNET request, DWORD what) {
 }
 
 }  // namespace
+
+std::wstring WinHttpProxyName(const Proxy& proxy) {
+  // "[::1]:3128": an IPv6 address keeps its brackets, so the port cannot be
+  // taken for a part of it.
+  return Widen(proxy.HostPort());
+}
 
 WinHttpTransport::WinHttpTransport(TransportLimits limits)
     : limits_(limits), totalMs_(static_cast<std::int64_t>(limits.total.count())) {}
@@ -205,24 +227,36 @@ Response WinHttpTransport::perform(const Request& request, const BodyWriter* sin
     return TransportError(fmt::format("{} \"{}\": {}", Operation(method), request.URL, reason));
   };
   const Deadline deadline(limits_, std::chrono::milliseconds(totalMs_.load()));
-  std::string hostName;  // as failures name it: the URL's host and port
+  std::string hostName;  // the URL's host and port
+  std::string where;     // the host as failures name it, with the proxy it went through
   std::optional<Proxy> proxy;
+  bool tunnel = false;  // an HTTPS request through the proxy's CONNECT
   // A failed call: a wait past a limit is named with that limit; a send
   // that times out has found no connection (the request's bytes are few and
   // go out at once). No server, an unknown name and a proxy out of reach
   // are told in the Linux build's words: through a proxy the one connection
-  // made, and the one name looked up, are the proxy's.
+  // made, and the one name looked up, are the proxy's. So is any failure of
+  // the send through a proxy: WinHTTP tells nothing of how far the CONNECT
+  // came, and a tunnel refused (Wine) or ended early fails the TLS handshake.
   auto failLast = [&](bool sending = false) {
     DWORD error = ::GetLastError();
+    const bool atProxy = proxy && sending;
     if (IsTimeOut(error)) {
-      if (deadline.Passed() || deadline.BoundsTheWait(sending))
-        return fail(TotalTimedOut(hostName, deadline.total()));
-      return fail(sending ? ConnectTimedOut(hostName, limits_.connect) : Stalled(hostName, deadline.stall()));
+      const bool whole = deadline.Passed() || deadline.BoundsTheWait(sending);
+      if (atProxy)
+        return fail(ProxySilent(proxy->HostPort(), whole ? deadline.total() : limits_.connect, whole));
+      if (whole) return fail(TotalTimedOut(where, deadline.total()));
+      return fail(sending ? ConnectTimedOut(where, limits_.connect) : Stalled(where, deadline.stall()));
     }
     if (error == ERROR_WINHTTP_CANNOT_CONNECT || error == ERROR_WINHTTP_NAME_NOT_RESOLVED) {
       if (proxy) return fail(CannotReachProxy(proxy->HostPort()));
       return fail(error == ERROR_WINHTTP_CANNOT_CONNECT ? CannotConnect(hostName) : UnknownHost(hostName));
     }
+    if (atProxy && error == ERROR_WINHTTP_INVALID_SERVER_RESPONSE)
+      return fail(ProxyNoAnswer(proxy->HostPort()));
+    if (atProxy && tunnel &&
+        (error == ERROR_WINHTTP_SECURE_CHANNEL_ERROR || error == ERROR_WINHTTP_CONNECTION_ERROR))
+      return fail(NoTlsThroughProxy(hostName, proxy->HostPort()));
     return fail(ErrorText(error));
   };
   if (!IsToken(method)) throw fail(fmt::format("invalid method \"{}\"", method));
@@ -264,11 +298,13 @@ Response WinHttpTransport::perform(const Request& request, const BodyWriter* sin
   Route route = RouteTo(scheme, hostPort);
   if (!route.refusal.empty()) throw fail(route.refusal);
   proxy = std::move(route.proxy);
+  where = Through(hostName, proxy);
+  tunnel = proxy && scheme == "https";
 
   // No user agent of WinHTTP's own: what goes out is what the trace shows.
   Internet session(::WinHttpOpen(
       nullptr, proxy ? WINHTTP_ACCESS_TYPE_NAMED_PROXY : WINHTTP_ACCESS_TYPE_NO_PROXY,
-      proxy ? Widen(proxy->HostPort()).c_str() : WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+      proxy ? WinHttpProxyName(*proxy).c_str() : WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
   if (!session) throw failLast();
   DWORD protocols = WINHTTP_PROTOCOL_FLAG_HTTP2;
   // Older systems lack HTTP/2 and keep to HTTP/1.1.
@@ -303,15 +339,15 @@ Response WinHttpTransport::perform(const Request& request, const BodyWriter* sin
   ::WinHttpSetOption(h, WINHTTP_OPTION_DISABLE_FEATURE, &off, sizeof off);
 
   // Each wait below gets what is left of the whole-request bound, at most.
-  auto before = [&] {
-    if (deadline.Passed()) throw fail(TotalTimedOut(hostName, deadline.total()));
-    deadline.Apply(h);
+  auto before = [&](bool connecting = false) {
+    if (deadline.Passed()) throw fail(TotalTimedOut(where, deadline.total()));
+    deadline.Apply(h, connecting);
   };
 
   bool sendsBody = SendsBody(request) && method != "HEAD";
   DWORD length = sendsBody ? static_cast<DWORD>(request.Body.size()) : 0;
   if (sendsBody && request.Body.size() > 0xffffffffu) throw fail("request body too large");
-  before();
+  before(true);
   if (!::WinHttpSendRequest(
           h, fields.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : fields.c_str(),
           fields.empty() ? 0 : static_cast<DWORD>(-1),
@@ -320,7 +356,7 @@ Response WinHttpTransport::perform(const Request& request, const BodyWriter* sin
     throw failLast(true);
   before();
   if (!::WinHttpReceiveResponse(h, nullptr)) {
-    if (::GetLastError() == ERROR_WINHTTP_INVALID_SERVER_RESPONSE) throw fail(NoAnswer(hostName));
+    if (::GetLastError() == ERROR_WINHTTP_INVALID_SERVER_RESPONSE) throw fail(NoAnswer(where));
     throw failLast();
   }
 
@@ -331,9 +367,17 @@ Response WinHttpTransport::perform(const Request& request, const BodyWriter* sin
                              WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX))
     throw failLast();
   response.StatusCode = static_cast<int>(status);
+  // WinHTTP takes a first line with two blanks for a status line, whatever
+  // its code: "SSH-2.0-OpenSSH_9.6 not a proxy" has the code 0.
+  if (!IsHttpStatus(response.StatusCode)) throw fail(NoAnswer(where));
   // A 407 is the proxy's, to the request or to the CONNECT of its tunnel.
   if (proxy && response.StatusCode == kProxyAuthenticationRequired)
     throw fail(ProxyRefused(proxy->HostPort()));
+  // Windows returns the proxy's refusal of a CONNECT as the answer: an
+  // answer to an HTTPS request that came without the service's certificate
+  // came from the proxy.
+  if (tunnel && (response.StatusCode < 200 || response.StatusCode > 299) && !HasServerCertificate(h))
+    throw fail(ProxyRefusedTunnel(proxy->HostPort(), hostName, response.StatusCode));
   DWORD used = 0;
   size = sizeof used;
   bool http2 = ::WinHttpQueryOption(h, WINHTTP_OPTION_HTTP_PROTOCOL_USED, &used, &size) &&
@@ -386,7 +430,7 @@ Response WinHttpTransport::perform(const Request& request, const BodyWriter* sin
     }
     if (digits) declared = n;
   }
-  AnswerBody body(request, response, sink, limits_, hostName);
+  AnswerBody body(request, response, sink, limits_, where);
   std::uint64_t received = 0;
   // A connection that ends inside the body is a cut transfer, in the Linux
   // build's words; any other failure to read is named as WinHTTP names it.
