@@ -4,6 +4,7 @@
 // under Wine).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -139,6 +140,192 @@ TEST_F(ProxyE2E, AProxyOutOfReachIsNamed) {
     EXPECT_NE(r.out.find("\nGet \"" + row.endpoint + "/v1/"), std::string::npos) << r;
     EXPECT_TRUE(r.out.ends_with("\": " + row.reason + "\n\n")) << r;
     EXPECT_EQ((r.out + r.err).find("s3cret"), std::string::npos) << r;
+  }
+}
+
+// Every form of proxy setting a user may write, on both builds: the request
+// goes through the proxy, goes direct, or is refused before anything is
+// sent, in words that name the variable and quote nothing of a credential.
+TEST_F(ProxyE2E, EachFormOfProxySettingGoesThroughGoesDirectOrIsRefused) {
+  const std::string credentials = "jane:s3c/r3tZ";
+  FakeProxy proxy(credentials);
+  const std::string service = std::string(kService) + ":" + std::to_string(fake_.port());
+  const std::string endpoint = "http://" + service;
+  const std::string userInfo = "jane:s3c%2Fr3tZ@";
+  const bool windows = RunsWindowsProgram();
+  // What a row expects: THROUGH the proxy, DIRECT (the service's name, which
+  // only the proxy knows, does not resolve), or the refusal's words.
+  const std::string through = "THROUGH", direct = "DIRECT";
+  const std::string at =
+      "the proxy URL in http_proxy has an \"@\" after its host: write \"/\", \"?\", \"#\" and \"@\" in its "
+      "user "
+      "and password percent-encoded (%2F, %3F, %23, %40)";
+  auto scheme = [&](const std::string& name) {
+    return windows ? "the proxy URL in http_proxy has the scheme \"" + name +
+                         "\": the Windows build speaks to HTTP proxies only"
+                   : "the proxy URL in http_proxy has the scheme \"" + name +
+                         "\", which is not a proxy's: use http, https, socks4, socks4a, socks5 or socks5h";
+  };
+  struct Row {
+    std::map<std::string, std::string> env;
+    std::string outcome;
+  } rows[] = {
+      {{{"http_proxy", "http://jane:s3c/r3tZ@" + proxy.Host()}}, at},
+      {{{"http_proxy", "http://jane:4711/x@" + proxy.Host()}}, at},
+      {{{"http_proxy", "http://" + userInfo + proxy.Host()}}, through},
+      {{{"http_proxy", "HTTP://" + userInfo + proxy.Host() + "/"}}, through},
+      {{{"http_proxy", " \thttp://" + userInfo + proxy.Host() + " "}}, through},
+      {{{"http_proxy", "   "}, {"all_proxy", "http://" + userInfo + proxy.Host()}}, through},
+      {{{"http_proxy", "http://" + userInfo + ":3128"}, {"all_proxy", "http://" + userInfo + proxy.Host()}},
+       "the proxy URL in http_proxy names no host"},
+      {{{"http_proxy", "ftp://" + userInfo + proxy.Host()}}, scheme("ftp")},
+      {{{"http_proxy", "http://" + userInfo + proxy.Host()}, {"NO_PROXY", "127.0.0.1," + service}}, direct},
+      {{{"http_proxy", "http://" + userInfo + proxy.Host()},
+        {"NO_PROXY", "127.0.0.1 " + std::string(kService)}},
+       direct},
+      {{{"http_proxy", "http://" + userInfo + proxy.Host()},
+        {"NO_PROXY", "127.0.0.1," + std::string(kService) + ":1"}},
+       through},
+  };
+  for (const auto& row : rows) {
+    std::string described;
+    for (const auto& [variable, value] : row.env) described += variable + "=\"" + value + "\" ";
+    SCOPED_TRACE(described);
+    if (row.outcome == through)
+      fake_.On("GET", Zone())
+          .RespondJson({{"success", true}, {"result", {{"id", "z1"}, {"name", "example.com"}}}});
+    RunOptions options = RunOptions()
+                             .Env("QUARN_API_ENDPOINT", endpoint)
+                             .Env("NO_PROXY", "127.0.0.1")
+                             .Env("ORVANECLOUD_TRACE", "true");
+    for (const auto& [variable, value] : row.env) options.Env(variable, value);
+    const std::size_t before = proxy.Requests().size();
+
+    ProcessResult r = Run({"domain", "z1"}, options);
+
+    const auto received = proxy.Requests();
+    for (const std::string secret : {"jane", "s3c", "r3tZ", "4711"})
+      EXPECT_EQ((r.out + r.err).find(secret), std::string::npos) << secret << " shown:\n" << r;
+    if (row.outcome == through) {
+      EXPECT_EQ(r.exit_status, 0) << r;
+      ASSERT_GT(received.size(), before) << r;
+      EXPECT_EQ(received.back().target, endpoint + Zone());
+      EXPECT_EQ(received.back().authorization, FakeProxy::Basic(credentials));
+      continue;
+    }
+    EXPECT_EQ(r.exit_status, 1) << r;
+    EXPECT_EQ(received.size(), before) << "nothing is sent to the proxy:\n" << r;
+    const std::string reason =
+        row.outcome == direct ? "cannot resolve the host name " + std::string(kService) : row.outcome;
+    EXPECT_TRUE(r.out.ends_with("\": " + reason + "\n\n")) << r;
+  }
+}
+
+// The kinds of proxy each build speaks to: SOCKS (its name resolved by the
+// proxy, its credentials in SOCKS5's own exchange) and TLS on Linux; the
+// Windows build speaks HTTP alone, and refuses the others before anything
+// goes out, so no HTTP request lands on a SOCKS port.
+TEST_F(ProxyE2E, SocksAndTlsProxiesOnLinuxAndRefusedOnWindows) {
+  FakeProxy socks("jane:s3c/r3tZ");
+  const std::string service = std::string(kService) + ":" + std::to_string(fake_.port());
+  const bool windows = RunsWindowsProgram();
+  struct Row {
+    std::string proxy, windowsRefusal;
+  } rows[] = {
+      {"socks5h://jane:s3c%2Fr3tZ@" + socks.Host(),
+       "the proxy URL in http_proxy has the scheme \"socks5h\": the Windows build speaks to HTTP proxies "
+       "only"},
+      {"https://jane:s3c%2Fr3tZ@" + socks.Host(),
+       "the proxy URL in http_proxy has the scheme \"https\": the Windows build cannot reach a proxy over "
+       "TLS"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.proxy);
+    const bool socks5 = row.proxy.starts_with("socks5h:");
+    if (socks5 && !windows)
+      fake_.On("GET", Zone())
+          .RespondJson({{"success", true}, {"result", {{"id", "z1"}, {"name", "example.com"}}}});
+    const std::size_t before = socks.Requests().size();
+
+    ProcessResult r = Run({"domain", "z1"}, Through("http://" + service, row.proxy));
+
+    const auto received = socks.Requests();
+    EXPECT_EQ((r.out + r.err).find("s3c"), std::string::npos) << r;
+    if (windows) {
+      EXPECT_EQ(r.exit_status, 1) << r;
+      EXPECT_TRUE(r.out.ends_with("\": " + row.windowsRefusal + "\n\n")) << r;
+      EXPECT_EQ(received.size(), before) << "nothing is sent to the proxy:\n" << r;
+    } else if (socks5) {
+      EXPECT_EQ(r.exit_status, 0) << r;
+      ASSERT_GT(received.size(), before) << r;
+      EXPECT_EQ(received.back().method, "SOCKS5");
+      EXPECT_EQ(received.back().target, service) << "the proxy resolves the name";
+      EXPECT_EQ(received.back().authorization, "jane:s3c/r3tZ");
+    } else {
+      // A TLS handshake sent to a proxy that speaks no TLS.
+      EXPECT_EQ(r.exit_status, 1) << r;
+      EXPECT_NE(r.out.find("\": no TLS session with the proxy " + socks.Host() + ": "), std::string::npos)
+          << r;
+    }
+  }
+}
+
+// A proxy that takes the connection and stays silent is named, with the
+// bound that ended the wait; it is no fault of the service's.
+TEST_F(ProxyE2E, ASilentProxyIsNamedWithTheBoundThatEndedTheWait) {
+  FakeProxy silent("", FakeProxy::Manner::kStaysSilent);
+  home_.WriteHostConfig(DefaultHostConfig().Set("HTTPTimeout", 2));
+  const auto start = std::chrono::steady_clock::now();
+
+  ProcessResult r = Run({"domain", "z1"},
+                        Through(std::string("https://") + kService, "http://jane:s3cret@" + silent.Host()));
+
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+  EXPECT_EQ(r.exit_status, 1) << r;
+  EXPECT_TRUE(r.out.ends_with("\": no answer from the proxy " + silent.Host() +
+                              " within 2 seconds (the HTTP time-out)\n\n"))
+      << r;
+  ASSERT_FALSE(silent.Requests().empty());
+  EXPECT_EQ(silent.Requests().back().method, "CONNECT");
+}
+
+// A proxy that refuses the tunnel, or answers it with what is not HTTP, is
+// named in the user's language, with its status where it gave one. WinHTTP
+// under Wine reports each as a failed TLS handshake, without the answer.
+TEST_F(ProxyE2E, ATunnelTheProxyDoesNotOpenIsTheProxys) {
+  // As the URL names it, and as the CONNECT does.
+  const std::string service = kService, target = service + ":443";
+  struct Row {
+    FakeProxy::Manner manner;
+    std::string locale;
+    // With PROXY for the proxy's host and port.
+    std::string reason, wineReason;
+  } rows[] = {
+      {FakeProxy::Manner::kRefusesTunnels, "",
+       "the proxy PROXY refused the tunnel to " + service + " with status 403",
+       "no TLS session with " + service + " through the proxy PROXY"},
+      {FakeProxy::Manner::kRefusesTunnels, "de_DE",
+       "der Proxy PROXY hat den Tunnel zu " + service + " mit Statuscode 403 abgelehnt",
+       "keine TLS-Sitzung mit " + service +
+           " \xc3\xbc"
+           "ber den Proxy PROXY"},
+      {FakeProxy::Manner::kSpeaksSsh, "", "no valid answer from the proxy PROXY",
+       "no TLS session with " + service + " through the proxy PROXY"},
+  };
+  for (const auto& row : rows) {
+    FakeProxy proxy("", row.manner);
+    SCOPED_TRACE(row.reason);
+    if (!row.locale.empty()) home_.WriteHostConfig(DefaultHostConfig().Locale(row.locale));
+
+    ProcessResult r = Run({"domain", "z1"}, Through(std::string("https://") + kService, proxy.Host()));
+
+    home_.WriteHostConfig(DefaultHostConfig());
+    std::string reason = RunsWindowsProgram() ? row.wineReason : row.reason;
+    reason.replace(reason.find("PROXY"), 5, proxy.Host());
+    EXPECT_EQ(r.exit_status, 1) << r;
+    EXPECT_TRUE(r.out.ends_with("\": " + reason + "\n\n")) << r;
+    ASSERT_FALSE(proxy.Requests().empty());
+    EXPECT_EQ(proxy.Requests().back().target, target);
   }
 }
 

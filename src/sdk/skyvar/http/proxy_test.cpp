@@ -7,10 +7,19 @@
 #include <variant>
 
 #include "sdk/i18n/i18n.hpp"
+#include "support/ascii.hpp"
 #include "tests/support/scoped_env.hpp"
 
 namespace sdk::http {
 namespace {
+
+// The setting chosen, its variable's name in lower case: Windows finds a
+// variable by its name in any case, and names it as it was asked for.
+std::optional<ProxySetting> Chosen(const std::string& scheme, const std::string& host) {
+  auto setting = ProxyFromEnvironment(scheme, host);
+  if (setting) setting->variable = support::Lower(setting->variable);
+  return setting;
+}
 
 class ProxyFromEnvironmentTest : public ::testing::Test {
  protected:
@@ -24,18 +33,17 @@ class ProxyFromEnvironmentTest : public ::testing::Test {
 
 TEST_F(ProxyFromEnvironmentTest, TheSchemesVariableElseAllProxy) {
   using Setting = std::optional<ProxySetting>;
-  EXPECT_EQ(ProxyFromEnvironment("https", "api.example.com"), std::nullopt);
+  EXPECT_EQ(Chosen("https", "api.example.com"), std::nullopt);
   env_.Set("HTTPS_PROXY", "http://user:secret@proxy.example.com:3128/");
-  EXPECT_EQ(ProxyFromEnvironment("https", "api.example.com"),
-            Setting({"HTTPS_PROXY", "http://user:secret@proxy.example.com:3128/"}));
-  EXPECT_EQ(ProxyFromEnvironment("http", "api.example.com"), std::nullopt) << "an https proxy for http";
+  EXPECT_EQ(Chosen("https", "api.example.com"),
+            Setting({"https_proxy", "http://user:secret@proxy.example.com:3128/"}));
+  EXPECT_EQ(Chosen("http", "api.example.com"), std::nullopt) << "an https proxy for http";
   env_.Set("HTTP_PROXY", "http://upper.example.com:1");
-  EXPECT_EQ(ProxyFromEnvironment("http", "api.example.com"), std::nullopt) << "http_proxy only in lower case";
+  EXPECT_EQ(Chosen("http", "api.example.com"), std::nullopt) << "http_proxy only in lower case";
   env_.Set("all_proxy", "socks5://socks.example.com:1080");
-  EXPECT_EQ(ProxyFromEnvironment("http", "api.example.com"),
-            Setting({"all_proxy", "socks5://socks.example.com:1080"}));
-  EXPECT_EQ(ProxyFromEnvironment("HTTPS", "api.example.com"),
-            Setting({"HTTPS_PROXY", "http://user:secret@proxy.example.com:3128/"}));
+  EXPECT_EQ(Chosen("http", "api.example.com"), Setting({"all_proxy", "socks5://socks.example.com:1080"}));
+  EXPECT_EQ(Chosen("HTTPS", "api.example.com"),
+            Setting({"https_proxy", "http://user:secret@proxy.example.com:3128/"}));
 }
 
 // Blanks around a value are no part of it, and a value of blanks alone is
@@ -43,19 +51,17 @@ TEST_F(ProxyFromEnvironmentTest, TheSchemesVariableElseAllProxy) {
 TEST_F(ProxyFromEnvironmentTest, BlanksAroundAValueAreTrimmedAndBlanksAloneAreUnset) {
   using Setting = std::optional<ProxySetting>;
   env_.Set("https_proxy", " \thttp://proxy.example.com:3128 \n");
-  EXPECT_EQ(ProxyFromEnvironment("https", "api.example.com"),
-            Setting({"https_proxy", "http://proxy.example.com:3128"}));
+  EXPECT_EQ(Chosen("https", "api.example.com"), Setting({"https_proxy", "http://proxy.example.com:3128"}));
   env_.Set("https_proxy", "   ");
-  EXPECT_EQ(ProxyFromEnvironment("https", "api.example.com"), std::nullopt);
+  EXPECT_EQ(Chosen("https", "api.example.com"), std::nullopt);
   env_.Set("HTTPS_PROXY", "upper.example.com:3128");
-  EXPECT_EQ(ProxyFromEnvironment("https", "api.example.com"),
-            Setting({"HTTPS_PROXY", "upper.example.com:3128"}));
+  EXPECT_EQ(Chosen("https", "api.example.com"), Setting({"https_proxy", "upper.example.com:3128"}));
   env_.Set("http_proxy", "\t");
   env_.Set("ALL_PROXY", "all.example.com:3128");
-  EXPECT_EQ(ProxyFromEnvironment("http", "api.example.com"), Setting({"ALL_PROXY", "all.example.com:3128"}));
+  EXPECT_EQ(Chosen("http", "api.example.com"), Setting({"all_proxy", "all.example.com:3128"}));
   env_.Set("no_proxy", "  ");
   env_.Set("NO_PROXY", "api.example.com");
-  EXPECT_EQ(ProxyFromEnvironment("http", "api.example.com"), std::nullopt) << "a blank no_proxy is unset";
+  EXPECT_EQ(Chosen("http", "api.example.com"), std::nullopt) << "a blank no_proxy is unset";
 }
 
 TEST_F(ProxyFromEnvironmentTest, NoProxyNamesTheHostsThatGoDirect) {

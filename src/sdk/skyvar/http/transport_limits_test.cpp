@@ -186,6 +186,16 @@ TEST(TransportLimits, NoServerAnUnknownHostAndAProxyOutOfReachAreToldInTheSameWo
     c.ReadHead();
     c.Send(std::string("\x15\x03\x01\x00\x02\x02\x46", 7));
   });
+  // A first line with two blanks, which reads as a status line with no code;
+  // and a status line whose code HTTP does not have.
+  RawServer sshWords([](RawConnection& c) {
+    c.ReadHead();
+    c.Send("SSH-2.0-OpenSSH_9.6 not a proxy\r\n");
+  });
+  RawServer oddStatus([](RawConnection& c) {
+    c.ReadHead();
+    c.Send("HTTP/1.1 999 Odd\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  });
   // A proxy set for another scheme, or one the host is exempt from, does not
   // stand between: the failure is the server's, in the same words.
   const std::map<std::string, std::string> unusedProxy = {{"https_proxy", "http://127.0.0.1:1"}},
@@ -207,6 +217,11 @@ TEST(TransportLimits, NoServerAnUnknownHostAndAProxyOutOfReachAreToldInTheSameWo
       {mute.URL(), "no valid HTTP answer from " + mute.Host(), {}},
       {ssh.URL(), "no valid HTTP answer from " + ssh.Host(), {}},
       {tls.URL(), "no valid HTTP answer from " + tls.Host(), {}},
+      {sshWords.URL(), "no valid HTTP answer from " + sshWords.Host(), {}},
+      {oddStatus.URL(), "no valid HTTP answer from " + oddStatus.Host(), {}},
+      {"http://" + name + "/v1/x",
+       "no valid HTTP answer from " + name + " through the proxy " + sshWords.Host(),
+       {{"http_proxy", sshWords.Host()}}},
       // The proxy stands between: it is what cannot be reached, and its
       // credentials are no part of the failure.
       {url, "cannot connect to the proxy 127.0.0.1:1", {{"http_proxy", "http://jane:s3cret@127.0.0.1:1"}}},
@@ -290,6 +305,84 @@ TEST(TransportLimits, AProxyGetsItsCredentialsAndARefusalNamesIt) {
                                 "\r\n"),
               std::string::npos)
         << heads.back();
+  }
+}
+
+// A proxy that takes the connection and never answers: until it has let
+// the request pass, the silence is the proxy's, named with the bound that
+// ended the wait; a plain request it took and never answered names the
+// service and the proxy between.
+TEST(TransportLimits, ASilentProxyIsNamedWithTheBoundThatEndedTheWait) {
+  i18n::Init();
+  std::atomic<bool> done{false};
+  RawServer silent([&](RawConnection& c) {
+    c.ReadHead();
+    while (!done) std::this_thread::sleep_for(10ms);
+  });
+  const std::string service = "api.orvane.invalid";
+  struct Case {
+    std::string url;
+    TransportLimits limits;
+    std::chrono::milliseconds total;
+    std::string reason;
+  } cases[] = {
+      {"https://" + service + "/v1/x", TransportLimits{.connect = 700ms}, 0ms,
+       "no answer from the proxy " + silent.Host() + " within 700 milliseconds"},
+      {"https://" + service + ":8443/v1/x", TransportLimits{}, 1s,
+       "no answer from the proxy " + silent.Host() + " within 1 seconds (the HTTP time-out)"},
+      {"http://" + service + "/v1/x", TransportLimits{.stall = 700ms}, 0ms,
+       "no data from " + service + " through the proxy " + silent.Host() + " for 700 milliseconds"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    testsupport::ScopedEnv env;
+    for (const char* variable : {"no_proxy", "NO_PROXY", "all_proxy", "ALL_PROXY"}) env.Unset(variable);
+    env.Set("https_proxy", "http://jane:s3cret@" + silent.Host());
+    env.Set("http_proxy", "http://jane:s3cret@" + silent.Host());
+    PlatformTransport transport(c.limits);
+    transport.SetTotalTimeout(c.total);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(FailureOf(transport, c.url), "Get \"" + c.url + "\": " + c.reason);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  }
+  done = true;
+}
+
+// A proxy that answers the CONNECT otherwise than by opening the tunnel is
+// named, with its status when it gave one. WinHTTP under Wine reports each
+// of these as a failed TLS handshake, without the proxy's answer.
+TEST(TransportLimits, ATunnelTheProxyDoesNotOpenIsTheProxys) {
+  i18n::Init();
+  const std::string service = "api.orvane.invalid:8443";
+  const std::string url = "https://" + service + "/v1/x";
+  struct Case {
+    std::string answer;
+    // The reason with PROXY for the proxy's host and port.
+    std::string reason;
+  } cases[] = {
+      {"HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+       "the proxy PROXY refused the tunnel to " + service + " with status 403"},
+      {"HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+       "the proxy PROXY refused the tunnel to " + service + " with status 502"},
+      {"SSH-2.0-OpenSSH_9.6 not a proxy\r\n", "no valid answer from the proxy PROXY"},
+      {"HTTP/1.1 200 Connection established\r\n\r\n",
+       "no TLS session with " + service + " through the proxy PROXY"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    RawServer proxy([&](RawConnection& conn) {
+      conn.ReadHead();
+      conn.Send(c.answer);
+    });
+    testsupport::ScopedEnv env;
+    for (const char* variable : {"no_proxy", "NO_PROXY"}) env.Unset(variable);
+    env.Set("https_proxy", proxy.Host());
+    std::string reason = testsupport::RunsUnderWine()
+                             ? "no TLS session with " + service + " through the proxy PROXY"
+                             : c.reason;
+    reason.replace(reason.find("PROXY"), 5, proxy.Host());
+    PlatformTransport transport;
+    EXPECT_EQ(FailureOf(transport, url), "Get \"" + url + "\": " + reason);
   }
 }
 

@@ -138,9 +138,9 @@ class Deadline {
     return std::min(limit, left);
   }
   // Sets the next waits on `h`: to connect, and without a byte either way.
-  // While `connecting` (the send: connecting, a proxy's answer to the
-  // CONNECT, the TLS handshake), a wait for a byte is held to the connect
-  // limit, as libcurl holds it.
+  // While `connecting` through a proxy's tunnel (the send: connecting, the
+  // proxy's answer to the CONNECT, the TLS handshake), a wait for a byte is
+  // held to the connect limit, as libcurl holds it.
   void Apply(HINTERNET h, bool connecting = false) const {
     const auto connectWait = Within(limits_.connect);
     const auto stallWait = connecting ? connectWait : Within(stall_);
@@ -347,7 +347,9 @@ Response WinHttpTransport::perform(const Request& request, const BodyWriter* sin
   bool sendsBody = SendsBody(request) && method != "HEAD";
   DWORD length = sendsBody ? static_cast<DWORD>(request.Body.size()) : 0;
   if (sendsBody && request.Body.size() > 0xffffffffu) throw fail("request body too large");
-  before(true);
+  // Wine's WinHTTP also waits for the answer within the send, with the wait
+  // set here: only a tunnel's send has its waits shortened.
+  before(tunnel);
   if (!::WinHttpSendRequest(
           h, fields.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : fields.c_str(),
           fields.empty() ? 0 : static_cast<DWORD>(-1),

@@ -75,5 +75,23 @@ TEST(WinHttpTransport, RefusesWhatWouldChangeTheRequest) {
   EXPECT_EQ(failure(scheme), "Get \"file:///etc/passwd\": unsupported protocol scheme \"file\"");
 }
 
+// WinHTTP is handed the proxy as Windows documents it, an IPv6 address in
+// brackets, so its port is not read as a part of the address.
+TEST(WinHttpTransport, NamesTheProxyByHostAndPortWithAnIPv6AddressInBrackets) {
+  struct Case {
+    const char* url;
+    const wchar_t* name;
+  } cases[] = {
+      {"http://jane:s3cret@[::1]:3128", L"[::1]:3128"},
+      {"[fd00::a:1]", L"[fd00::a:1]:1080"},
+      {"http://proxy.example.com:3128/", L"proxy.example.com:3128"},
+  };
+  for (const auto& c : cases) {
+    const Route route = ReadProxy({"https_proxy", c.url}, ProxyClient::kWinHttp);
+    ASSERT_TRUE(route.proxy) << c.url << ": " << route.refusal;
+    EXPECT_EQ(WinHttpProxyName(*route.proxy), c.name) << c.url;
+  }
+}
+
 }  // namespace
 }  // namespace sdk::http
