@@ -14,4 +14,12 @@ inline std::string Lower(std::string_view text) {
   return out;
 }
 
+/// `text` without the blanks (spaces, tabs, line ends) at either end.
+inline std::string_view Trim(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r\n";
+  const auto first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
 }  // namespace support

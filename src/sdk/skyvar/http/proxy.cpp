@@ -15,19 +15,13 @@ namespace sdk::http {
 namespace {
 
 using support::Lower;
-
-std::string_view TrimBlanks(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\r\n";
-  const auto first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
+using support::Trim;
 
 // The first of the variables that holds more than blanks.
 std::optional<ProxySetting> FirstSet(std::initializer_list<const char*> names) {
   for (const char* name : names) {
     const std::string set = skyvar::Getenv(name);
-    if (const auto value = TrimBlanks(set); !value.empty()) return ProxySetting{name, std::string(value)};
+    if (const auto value = Trim(set); !value.empty()) return ProxySetting{name, std::string(value)};
   }
   return std::nullopt;
 }
@@ -185,8 +179,8 @@ std::optional<ProxySetting> ProxyFromEnvironment(const std::string& scheme, cons
   std::optional<ProxySetting> proxy;
   if (https) {
     proxy = FirstSet({"https_proxy", "HTTPS_PROXY"});
-  } else if (const std::string set = detail::LowerCaseHttpProxy(); !TrimBlanks(set).empty()) {
-    proxy = ProxySetting{"http_proxy", std::string(TrimBlanks(set))};
+  } else if (const std::string set = detail::LowerCaseHttpProxy(); !Trim(set).empty()) {
+    proxy = ProxySetting{"http_proxy", std::string(Trim(set))};
   }
   return proxy ? proxy : FirstSet({"all_proxy", "ALL_PROXY"});
 }

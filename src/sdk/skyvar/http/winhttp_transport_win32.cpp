@@ -30,12 +30,7 @@ namespace {
 using support::win32::Narrow;
 using support::win32::Widen;
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-    s.remove_suffix(1);
-  return s;
-}
+using support::Trim;
 
 using support::Lower;
 
