@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,8 +20,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long to wait for the streams to close once the process group is killed:
-// a descendant that left the group may hold them open for ever.
+// How long to wait for the streams to close once the program has ended or its
+// process group is killed: what the program wrote is in the pipes by then, and
+// a descendant that left the group may hold them open for ever (Wine's own
+// services, which the first program under a new Wine server starts, each in a
+// session of its own, keep that program's standard error).
 constexpr auto kDrainLimit = std::chrono::seconds(2);
 
 std::system_error SystemError(int code, const std::string& what) {
@@ -175,20 +179,39 @@ ProcessResult RunProcess(const ProcessSpec& spec) {
   SetNonBlocking(out.read.get());
   SetNonBlocking(err.read.get());
 
+  // Readable once the program has ended, which the streams need not tell.
+  Fd ended;
+  // By number: this C library's header declares the call without C linkage.
+  ended.Reset(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+  if (!ended.open()) {
+    int error = errno;
+    ::kill(-pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    throw SystemError(error, "pidfd_open");
+  }
+
   ProcessResult result;
   size_t written = 0;
   if (spec.stdin_text.empty()) in.write.Close();
   const auto deadline = Clock::now() + spec.timeout;
-  auto drain_deadline = Clock::time_point::max();
+  // Until the deadline; then, once the program has ended or been killed, a
+  // short drain of what is left in the pipes.
+  auto until = deadline;
+  bool draining = false;
+  auto drain = [&] {
+    in.write.Close();
+    ended.Close();
+    if (!draining) until = Clock::now() + kDrainLimit;
+    draining = true;
+  };
   auto kill_group = [&] {
     ::kill(-pid, SIGKILL);
     result.timed_out = true;
-    in.write.Close();
-    drain_deadline = Clock::now() + kDrainLimit;
+    drain();
   };
 
   while (out.read.open() || err.read.open()) {
-    pollfd fds[3];
+    pollfd fds[4];
     nfds_t count = 0;
     auto watch = [&](Fd& fd, short events) {
       if (fd.open()) fds[count++] = {fd.get(), events, 0};
@@ -196,12 +219,12 @@ ProcessResult RunProcess(const ProcessSpec& spec) {
     watch(out.read, POLLIN);
     watch(err.read, POLLIN);
     watch(in.write, POLLOUT);
-    const auto until = result.timed_out ? drain_deadline : deadline;
+    watch(ended, POLLIN);
     int ready = ::poll(fds, count, Millis(until - Clock::now()));
     if (ready < 0 && errno == EINTR) continue;
     if (ready < 0) throw SystemError(errno, "poll");
     if (ready == 0) {
-      if (result.timed_out) break;
+      if (draining) break;
       kill_group();
       continue;
     }
@@ -217,6 +240,8 @@ ProcessResult RunProcess(const ProcessSpec& spec) {
         if (n > 0) written += static_cast<size_t>(n);
         if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == spec.stdin_text.size())
           in.write.Close();
+      } else if (fds[i].fd == ended.get()) {
+        drain();
       }
     }
   }

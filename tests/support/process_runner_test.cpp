@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
 #include <system_error>
 
 namespace testsupport {
@@ -56,6 +57,21 @@ TEST(RunProcess, TimeoutKillsTheWholeProcessGroup) {
   EXPECT_EQ(r.signal, SIGKILL);
   EXPECT_EQ(r.exit_status, -1);
   EXPECT_EQ(r.out, "started\n");
+}
+
+TEST(RunProcess, EndsSoonAfterTheProgramWhileAProcessInAnotherSessionHoldsItsStreams) {
+  // The group kill cannot reach a process in a session of its own, and it
+  // keeps both streams open long after the program has ended.
+  auto start = std::chrono::steady_clock::now();
+  ProcessResult r = Shell("setsid sleep 60 & echo $!; echo done >&2; exit 4");
+  auto took = std::chrono::steady_clock::now() - start;
+  pid_t holder = std::stoi(r.out);
+  ::kill(holder, SIGKILL);
+  EXPECT_LT(took, std::chrono::seconds(10));
+  EXPECT_FALSE(r.timed_out) << r;
+  EXPECT_EQ(r.exit_status, 4);
+  EXPECT_EQ(r.out, std::to_string(holder) + "\n");
+  EXPECT_EQ(r.err, "done\n");
 }
 
 TEST(RunProcess, ChildStartsWithDefaultSignalsEvenWhenWeIgnoreSigpipe) {
