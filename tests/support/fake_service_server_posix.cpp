@@ -17,6 +17,12 @@ namespace {
 // Enough for thirty requests held at once plus a few idle keep-alive connections.
 constexpr size_t kWorkerThreads = 64;
 
+// How long a connection may wait for its request. The library takes its
+// keep-alive wait for the first request on a connection too, so this is also
+// how long a client that has connected may take to send: a real service
+// waits a minute for it, and so a loaded client is not cut off.
+constexpr time_t kRequestWaitSeconds = 60;
+
 // Headers httplib adds to each request for its own handlers; the client never sent them.
 bool IsServerPseudoHeader(const std::string& name) {
   static const char* const kNames[] = {"REMOTE_ADDR", "REMOTE_PORT", "LOCAL_ADDR", "LOCAL_PORT"};
@@ -43,9 +49,7 @@ struct FakeService::Server {
 FakeService::FakeService(Connections connections) : server_(std::make_unique<Server>()) {
   auto& http = server_->http;
   http.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
-  // Idle keep-alive connections hold a worker each; a short wait lets the
-  // server stop quickly once the test is done.
-  http.set_keep_alive_timeout(1);
+  http.set_keep_alive_timeout(kRequestWaitSeconds);
   // One request a connection: the library then says so in each answer.
   if (connections == Connections::ClosedAfterEachAnswer) http.set_keep_alive_max_count(1);
 

@@ -1,9 +1,14 @@
 #include "tests/support/fake_service.hpp"
 
+#include <arpa/inet.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "tests/support/arrival_latch.hpp"
@@ -261,6 +266,28 @@ TEST(FakeService, SaysItClosesEachConnectionWhenAskedTo) {
       EXPECT_EQ(reply.headers.find("Connection: close") != std::string::npos, c.closes) << reply.headers;
     }
   }
+}
+
+TEST(FakeService, AnswersAClientThatTakesSecondsBetweenItsConnectAndItsRequest) {
+  // As a program on a loaded machine may.
+  FakeService fake;
+  fake.On("GET", "/v1/x").Respond(200, "ok");
+  int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(s, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(fake.port()));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  const std::string request = "GET /v1/x HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  ASSERT_EQ(::send(s, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+  std::string answer;
+  char buf[4096];
+  for (ssize_t n; (n = ::recv(s, buf, sizeof buf, 0)) > 0;) answer.append(buf, static_cast<size_t>(n));
+  ::close(s);
+  EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 ")) << answer;
+  EXPECT_TRUE(answer.ends_with("\r\n\r\nok")) << answer;
 }
 
 TEST(FakeService, ListensOnLoopbackOnly) {
