@@ -97,6 +97,11 @@ class ReplacementFile {
   // The replaced file's owner, kept on the new one (on Windows the access
   // list, copied when the temporary file is made, carries it).
   std::optional<std::pair<uid_t, gid_t>> owner_;
+#else
+  // How a temporary file is made: with the replaced file's access list, or
+  // owner-only from the start.
+  bool replaces_ = false;
+  bool owner_only_ = false;
 #endif
   // Written into instead of replaced.
   bool direct_ = false;

@@ -86,6 +86,55 @@ bool SetDeleteOnClose(HANDLE h, bool remove) {
   return ::SetFileInformationByHandle(h, FileDispositionInfo, &info, sizeof info) != 0;
 }
 
+// Takes the mark off a file made with FILE_FLAG_DELETE_ON_CLOSE, which the
+// call above cannot: Windows 10 1809 and later do so on the file systems
+// that support it. False where the mark stays (older systems, FAT, Wine).
+bool KeepOnClose(HANDLE h) {
+  // Named here: the headers declare them for later Windows versions than the program's least.
+  constexpr auto kDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+  struct {
+    DWORD flags;
+  } info{0x8};  // FILE_DISPOSITION_FLAG_ON_CLOSE without FILE_DISPOSITION_FLAG_DELETE: keep it
+  return ::SetFileInformationByHandle(h, kDispositionInfoEx, &info, sizeof info) != 0;
+}
+
+// A new temporary file beside `target`, its handle and name. `flags` adds
+// FILE_FLAG_DELETE_ON_CLOSE for a file marked from the moment it exists. A
+// new owner-only file is so from the start, so the bytes are never readable
+// by others; a replaced file's access list is copied onto it, as its mode is
+// on POSIX.
+std::pair<HANDLE, std::wstring> MakeTemporaryFile(const std::wstring& target, const std::string& path,
+                                                  bool replaces, bool owner_only, DWORD flags) {
+  std::unique_ptr<OwnerOnly> security;
+  if (owner_only) security = std::make_unique<OwnerOnly>();
+  HANDLE h = INVALID_HANDLE_VALUE;
+  std::wstring name;
+  for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
+    name = TempName(target);
+    h = ::CreateFileW(name.c_str(), GENERIC_WRITE | WRITE_DAC | READ_CONTROL | DELETE, FILE_SHARE_DELETE,
+                      security ? security->get() : nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | flags,
+                      nullptr);
+    if (h == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) ThrowLastError("open " + path);
+  }
+  if (h == INVALID_HANDLE_VALUE) throw std::system_error(EEXIST, std::generic_category(), "open " + path);
+  if (replaces) {
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    if (::GetNamedSecurityInfoW(target.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                                &dacl, nullptr, &sd) == ERROR_SUCCESS) {
+      std::unique_ptr<void, LocalFreer> owned(sd);
+      SECURITY_DESCRIPTOR_CONTROL control = 0;
+      DWORD revision = 0;
+      ::GetSecurityDescriptorControl(sd, &control, &revision);
+      SECURITY_INFORMATION what =
+          DACL_SECURITY_INFORMATION | ((control & SE_DACL_PROTECTED) ? PROTECTED_DACL_SECURITY_INFORMATION
+                                                                     : UNPROTECTED_DACL_SECURITY_INFORMATION);
+      ::SetSecurityInfo(h, SE_FILE_OBJECT, what, nullptr, nullptr, dacl, nullptr);
+    }
+  }
+  return {h, name};
+}
+
 void WriteAll(HANDLE h, const std::string& bytes, const std::string& target) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
@@ -381,54 +430,16 @@ ReplacementFile::ReplacementFile(const std::string& path, std::optional<mode_t> 
   // Through a link the file it names is replaced, beside itself, and the link stays.
   if (exists)
     if (auto linked = LinkedFile(Widen(path))) target_ = Narrow(*linked);
-  std::wstring wideTarget = Widen(target_);
   mode_ = exists ? 0600 : mode.value_or(0666);
-
-  // A new owner-only file is so from the start, so the bytes are never
-  // readable by others; an existing file's access list is copied below.
-  std::unique_ptr<OwnerOnly> security;
-  if (!exists && mode && IsOwnerOnly(*mode)) security = std::make_unique<OwnerOnly>();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::wstring name = TempName(wideTarget);
-    // DELETE: the file is marked to go when its handle closes, which also
-    // happens when the process is ended (Ctrl-C, Ctrl-Break, a closed
-    // console, TerminateProcess); Commit takes the mark off.
-    HANDLE h =
-        ::CreateFileW(name.c_str(), GENERIC_WRITE | WRITE_DAC | READ_CONTROL | DELETE, FILE_SHARE_DELETE,
-                      security ? security->get() : nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
-      temp_ = Narrow(name);
-      handle_ = reinterpret_cast<std::intptr_t>(h);
-      break;
-    }
-    if (::GetLastError() != ERROR_FILE_EXISTS) ThrowLastError("open " + path);
-  }
-  if (handle_ == -1) throw std::system_error(EEXIST, std::generic_category(), "open " + path);
-  if (!SetDeleteOnClose(Native(handle_), true)) {
-    DWORD error = ::GetLastError();
-    ::CloseHandle(Native(handle_));
-    handle_ = -1;
-    ::DeleteFileW(Widen(temp_).c_str());
-    ::SetLastError(error);
-    ThrowLastError("open " + path);
-  }
+  replaces_ = exists;
+  owner_only_ = !exists && mode && IsOwnerOnly(*mode);
+  // Marked to go when its handle closes from the moment it exists, so no end
+  // of the process leaves it behind: Ctrl-C, Ctrl-Break, a closed console or
+  // TerminateProcess, which may come between two calls.
+  auto [h, name] = MakeTemporaryFile(Widen(target_), path, replaces_, owner_only_, FILE_FLAG_DELETE_ON_CLOSE);
+  handle_ = reinterpret_cast<std::intptr_t>(h);
+  temp_ = Narrow(name);
   slot_ = RegisterPending(temp_);
-  if (exists) {
-    // The replaced file's access list goes to the new file, as its mode does on POSIX.
-    PACL dacl = nullptr;
-    PSECURITY_DESCRIPTOR sd = nullptr;
-    if (::GetNamedSecurityInfoW(wideTarget.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
-                                nullptr, &dacl, nullptr, &sd) == ERROR_SUCCESS) {
-      std::unique_ptr<void, LocalFreer> owned(sd);
-      SECURITY_DESCRIPTOR_CONTROL control = 0;
-      DWORD revision = 0;
-      ::GetSecurityDescriptorControl(sd, &control, &revision);
-      SECURITY_INFORMATION what =
-          DACL_SECURITY_INFORMATION | ((control & SE_DACL_PROTECTED) ? PROTECTED_DACL_SECURITY_INFORMATION
-                                                                     : UNPROTECTED_DACL_SECURITY_INFORMATION);
-      ::SetSecurityInfo(Native(handle_), SE_FILE_OBJECT, what, nullptr, nullptr, dacl, nullptr);
-    }
-  }
 }
 
 ReplacementFile::~ReplacementFile() {
@@ -454,7 +465,23 @@ void ReplacementFile::Commit(const std::string& bytes) {
   }
   WriteAll(Native(handle_), bytes, target_);
   if (!::FlushFileBuffers(Native(handle_))) ThrowLastError("sync " + target_);
-  if (!SetDeleteOnClose(Native(handle_), false)) ThrowLastError("write " + target_);
+  if (!KeepOnClose(Native(handle_))) {
+    // The mark stays on the file, which goes when it is closed: the bytes go
+    // into another one, made without the mark and marked right after, the
+    // best such a system allows.
+    auto [h, name] = MakeTemporaryFile(Widen(target_), target_, replaces_, owner_only_, 0);
+    ::CloseHandle(Native(handle_));
+    UnregisterPending(slot_);
+    slot_ = -1;
+    // From here the destructor removes this one on a failure.
+    handle_ = reinterpret_cast<std::intptr_t>(h);
+    temp_ = Narrow(name);
+    if (!SetDeleteOnClose(h, true)) ThrowLastError("open " + target_);
+    slot_ = RegisterPending(temp_);
+    WriteAll(h, bytes, target_);
+    if (!::FlushFileBuffers(h)) ThrowLastError("sync " + target_);
+    if (!SetDeleteOnClose(h, false)) ThrowLastError("write " + target_);
+  }
   HANDLE h = Native(handle_);
   handle_ = -1;
   if (!::CloseHandle(h)) ThrowLastError("close " + target_);

@@ -418,20 +418,26 @@ TEST(FileHelpersWindowsTest, ALinkIsWrittenThrough) {
   }
 }
 
-// The child's part of the next test: starts a replacement, says so, and waits to be ended.
+// The child's part of the next tests: starts a replacement, says so, and
+// waits to be ended; or begins and gives up replacements one after another,
+// so that the end may come at any point of their making.
 TEST(FileHelpersWindowsTest, ReplacementInProgressChild) {
   const wchar_t* dir = ::_wgetenv(L"QUARN_REPLACEMENT_CHILD_DIR");
-  if (dir == nullptr) GTEST_SKIP() << "run by ReplacementInAProcessEndedLeavesNoTemporaryFile";
+  if (dir == nullptr) GTEST_SKIP() << "run by the tests of a process ended during a replacement";
   std::string path = support::win32::Narrow(dir);
+  if (::_wgetenv(L"QUARN_REPLACEMENT_CHILD_AGAIN") != nullptr) {
+    WriteFileAtomic(path + "\\ready", "");
+    for (;;) ReplacementFile file(path + "\\zone.txt");
+  }
   ReplacementFile file(path + "\\zone.txt");
   WriteFileAtomic(path + "\\ready", "");
   ::Sleep(INFINITE);
 }
 
-TEST(FileHelpersWindowsTest, ReplacementInAProcessEndedLeavesNoTemporaryFile) {
-  if (::_wgetenv(L"QUARN_REPLACEMENT_CHILD_DIR") != nullptr) GTEST_SKIP() << "the child";
-  testsupport::TempDir dir;
-  WriteFileAtomic(dir.path() + "\\zone.txt", "old");
+// Runs the child above in `dir` until it says it is ready, then ends it as
+// hard as a process can be ended (Ctrl-C and Ctrl-Break end it more gently),
+// `delay` later.
+void EndReplacingChild(const std::string& dir, bool again, DWORD delay) {
   wchar_t self[MAX_PATH];
   ASSERT_GT(::GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
   std::wstring command =
@@ -441,7 +447,8 @@ TEST(FileHelpersWindowsTest, ReplacementInAProcessEndedLeavesNoTemporaryFile) {
   {
     // The child runs its one test whole, whichever shard of a sharded run this is.
     testsupport::ScopedEnv env;
-    env.Set("QUARN_REPLACEMENT_CHILD_DIR", dir.path());
+    env.Set("QUARN_REPLACEMENT_CHILD_DIR", dir);
+    if (again) env.Set("QUARN_REPLACEMENT_CHILD_AGAIN", "1");
     env.Unset("GTEST_TOTAL_SHARDS");
     env.Unset("GTEST_SHARD_INDEX");
     STARTUPINFOW start{};
@@ -450,16 +457,37 @@ TEST(FileHelpersWindowsTest, ReplacementInAProcessEndedLeavesNoTemporaryFile) {
         ::CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &child);
   }
   ASSERT_TRUE(started);
-  for (int i = 0; i < 3000 && !FileExists(dir.path() + "\\ready"); ++i) ::Sleep(10);
-  EXPECT_TRUE(FileExists(dir.path() + "\\ready"));
-  EXPECT_EQ(FilesIn(dir.path()), 3) << "the target, the temporary file, the sign";
-  // As hard an end as there is; Ctrl-C and Ctrl-Break end the process more gently.
+  for (int i = 0; i < 3000 && !FileExists(dir + "\\ready"); ++i) ::Sleep(10);
+  EXPECT_TRUE(FileExists(dir + "\\ready"));
+  ::Sleep(delay);
   ::TerminateProcess(child.hProcess, 1);
-  ::WaitForSingleObject(child.hProcess, 10000);
+  // Ended once its handles are closed, on Windows and under Wine alike.
+  EXPECT_EQ(::WaitForSingleObject(child.hProcess, 10000), WAIT_OBJECT_0);
   ::CloseHandle(child.hThread);
   ::CloseHandle(child.hProcess);
-  for (int i = 0; i < 100 && FilesIn(dir.path()) > 2; ++i) ::Sleep(10);
+}
+
+TEST(FileHelpersWindowsTest, ReplacementInAProcessEndedLeavesNoTemporaryFile) {
+  if (::_wgetenv(L"QUARN_REPLACEMENT_CHILD_DIR") != nullptr) GTEST_SKIP() << "the child";
+  testsupport::TempDir dir;
+  WriteFileAtomic(dir.path() + "\\zone.txt", "old");
+  EndReplacingChild(dir.path(), false, 0);
   EXPECT_EQ(FilesIn(dir.path()), 2) << "no temporary file is left";
+  EXPECT_EQ(ReadFile(dir.path() + "\\zone.txt"), "old");
+}
+
+TEST(FileHelpersWindowsTest, AProcessEndedWhileItMakesTemporaryFilesLeavesNone) {
+  if (::_wgetenv(L"QUARN_REPLACEMENT_CHILD_DIR") != nullptr) GTEST_SKIP() << "the child";
+  testsupport::TempDir dir;
+  WriteFileAtomic(dir.path() + "\\zone.txt", "old");
+  // Ended at moments spread over the making of a file, some of them, if
+  // there is a moment when the file exists unmarked, in that moment.
+  for (DWORD round = 0; round < 20; ++round) {
+    SCOPED_TRACE("ended " + std::to_string(round) + " ms after it was ready");
+    EndReplacingChild(dir.path(), true, round);
+    ASSERT_EQ(FilesIn(dir.path()), 2) << "no temporary file is left";
+    ASSERT_TRUE(::DeleteFileW(support::win32::Widen(dir.path() + "\\ready").c_str()));
+  }
   EXPECT_EQ(ReadFile(dir.path() + "\\zone.txt"), "old");
 }
 
