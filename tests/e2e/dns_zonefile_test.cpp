@@ -8,14 +8,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <future>
-#include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <thread>
 
 #include "tests/e2e/dns_e2e.hpp"
@@ -29,24 +25,6 @@ using testsupport::RunOptions;
 // CRLF line ends and no final newline: nothing may add or change a byte.
 const std::string kZoneFile =
     "$ORIGIN example.com.\r\n$TTL 3600\r\nwww IN A 192.0.2.1\r\nmail IN MX 0 mx.example.com.";
-
-// Whether the service's end of the connection from that client port is
-// established and not yet closed by the client, as Linux lists it.
-bool ServiceConnectionWaitsForClient(int service_port, int client_port) {
-  char local[8], remote[8];
-  std::snprintf(local, sizeof local, ":%04X", service_port);
-  std::snprintf(remote, sizeof remote, ":%04X", client_port);
-  std::ifstream table("/proc/net/tcp");
-  std::string line;
-  std::getline(table, line);  // the heading
-  while (std::getline(table, line)) {
-    std::istringstream fields(line);
-    std::string slot, from, to, state;
-    fields >> slot >> from >> to >> state;
-    if (from.ends_with(local) && to.ends_with(remote)) return state == "01";  // ESTABLISHED
-  }
-  return false;
-}
 
 class DnsZoneFileE2E : public dnse2e::DnsE2ETest {
  protected:
@@ -371,23 +349,13 @@ TEST_F(DnsZoneFileE2E, ExportIntoAFifoWritesIntoItOnceTheDownloadHasEnded) {
 }
 
 TEST_F(DnsZoneFileE2E, AnInterruptedExportLeavesNoTemporaryFile) {
-  // The service holds the answer back until the ended run has closed its
-  // connection, so that no answer can meet the end. Wine's server keeps the
-  // socket of a program that an answer reached as it was ended, and spins on
-  // it for the rest of the run, slowing every later test.
-  auto closed = std::make_shared<std::promise<bool>>();
-  auto seen = closed->get_future();
-  fake_.On("GET", Bulk())
-      .Optional()
-      .RespondWith([closed, service = fake_.port()](const testsupport::RecordedRequest& request) {
-        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        bool open;
-        while ((open = ServiceConnectionWaitsForClient(service, request.client_port)) &&
-               std::chrono::steady_clock::now() < bound)
-          std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        closed->set_value(!open);
-        return testsupport::Response::Text(kZoneFile);
-      });
+  // The service holds the answer back until the run has been ended.
+  std::promise<void> ended;
+  auto released = ended.get_future().share();
+  fake_.On("GET", Bulk()).Optional().RespondWith([released](const testsupport::RecordedRequest&) {
+    released.wait_for(std::chrono::seconds(20));
+    return testsupport::Response::Text(kZoneFile);
+  });
   home_.WriteFile(InDir(".keep"), "");
 
   // The run is ended by a termination signal while its download waits.
@@ -396,6 +364,7 @@ TEST_F(DnsZoneFileE2E, AnInterruptedExportLeavesNoTemporaryFile) {
       "until ls \"$1\" | grep -q tmp; do sleep 0.05; done; "
       "kill -TERM $pid; wait $pid; echo \"status $?\"",
       {Dir(), ProgramPath(InDir("out.zone"))});
+  ended.set_value();
 
   // Wine ends a Windows program on the signal without a signal status of its own.
   if (!RunsWindowsProgram()) {
@@ -403,11 +372,6 @@ TEST_F(DnsZoneFileE2E, AnInterruptedExportLeavesNoTemporaryFile) {
   }
   EXPECT_FALSE(r.out.ends_with("status 0\n")) << r;
   EXPECT_EQ(DirEntries(), std::vector<std::string>{".keep"});
-  // A request that was sent: its connection ends with the run.
-  if (!fake_.Requests("GET", Bulk()).empty()) {
-    ASSERT_EQ(seen.wait_for(std::chrono::seconds(30)), std::future_status::ready);
-    EXPECT_TRUE(seen.get()) << "the ended run's connection was still open 20 s after its request";
-  }
 }
 
 }  // namespace

@@ -47,9 +47,6 @@ struct RecordedRequest {
   std::vector<Part> parts;
   /// The status answered; 0 while a handler still holds the request.
   int status = 0;
-  /// The client's port on 127.0.0.1: with the service's port, it names the
-  /// connection that carried the request.
-  int client_port = 0;
 
   /// The first value of the header, or "" when it is absent.
   std::string Header(const std::string& name) const;

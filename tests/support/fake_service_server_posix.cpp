@@ -57,7 +57,6 @@ FakeService::FakeService(Connections connections) : server_(std::make_unique<Ser
     RecordedRequest r;
     r.method = req.method;
     r.target = req.target;
-    r.client_port = req.remote_port;
     size_t q = r.target.find('?');
     r.path = r.target.substr(0, q);
     if (q != std::string::npos) r.query = r.target.substr(q + 1);

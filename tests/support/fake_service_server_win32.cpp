@@ -214,10 +214,6 @@ FakeService::FakeService(Connections) : server_(std::make_unique<Server>()) {
       std::lock_guard lock(server_->mutex);
       server_->connections.emplace_back([this, s] {
         RecordedRequest request;
-        sockaddr_in peer{};
-        int length = sizeof peer;
-        if (::getpeername(s, reinterpret_cast<sockaddr*>(&peer), &length) == 0)
-          request.client_port = ntohs(peer.sin_port);
         if (Server::Read(s, request)) Server::Write(s, Answer(std::move(request)));
         ::shutdown(s, SD_SEND);
         ::closesocket(s);
